@@ -1,0 +1,125 @@
+#pragma once
+// The registry of component types and the one field table each type declares beside its class:
+//
+//   class LampLight : public Behaviour {
+//    public:
+//     NW_COMPONENT(LampLight)
+//     template <class V> void reflect(V& v) { v("targetLight", targetLight); v("lampOn", lampOn); }
+//   };
+//
+// The same table serves copying (instantiate), reference remapping and the scene loader.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/asset.h"
+#include "engine/scene/component.h"
+#include "engine/scene/scene_object.h"
+
+#define NW_COMPONENT(Name) \
+  std::string_view typeName() const override { return #Name; }
+
+namespace nw {
+
+/// Original object or component -> its copy, while cloning a subtree.
+using CloneMap = std::unordered_map<const Object*, Object*>;
+
+/// A named template (a detached object tree) that can be instantiated; scene fields name them by path.
+class Template : public Asset {
+ public:
+  static constexpr const char* kAssetKind = "Template";
+  std::unique_ptr<SceneObject> root;
+};
+using TemplateRef = std::shared_ptr<Template>;
+
+struct ComponentType {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  uint32_t hooks = 0;
+  void (*copyFields)(const Component& from, Component& to) = nullptr;
+  void (*remapFields)(Component& c, const CloneMap& map) = nullptr;
+};
+
+namespace ComponentTypes {
+void add(ComponentType type);
+const ComponentType* find(std::string_view name);
+std::vector<std::string> names();
+}  // namespace ComponentTypes
+
+namespace detail {
+template <typename T>
+struct IsRef : std::false_type {};
+template <typename T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+struct CollectVisitor {
+  std::vector<void*> fields;
+  template <typename F>
+  void operator()(const char*, F& f) {
+    fields.push_back(&f);
+  }
+};
+struct CopyVisitor {
+  const std::vector<void*>* to;
+  size_t i = 0;
+  template <typename F>
+  void operator()(const char*, F& f) {
+    *static_cast<F*>((*to)[i++]) = f;
+  }
+};
+struct RemapVisitor {
+  const CloneMap* map;
+  template <typename T>
+  void remapOne(Ref<T>& r) {
+    T* t = r.get();
+    if (!t) return;
+    auto it = map->find(static_cast<const Object*>(t));
+    if (it != map->end()) r = Ref<T>(static_cast<T*>(it->second));
+  }
+  template <typename F>
+  void operator()(const char*, F& f) {
+    if constexpr (IsRef<F>::value) {
+      remapOne(f);
+    } else if constexpr (IsVector<F>::value) {
+      if constexpr (IsRef<typename F::value_type>::value)
+        for (auto& r : f) remapOne(r);
+    }
+  }
+};
+}  // namespace detail
+
+/// Registers T under `name` for scene files and copying. T must declare reflect(V&).
+template <typename T>
+void registerComponentType(const std::string& name) {
+  ComponentType t;
+  t.name = name;
+  t.create = [] { return std::make_unique<T>(); };
+  if constexpr (std::is_base_of_v<Behaviour, T>) t.hooks = Behaviour::hooksOf<T>();
+  t.copyFields = [](const Component& from, Component& to) {
+    detail::CollectVisitor collect;
+    static_cast<T&>(to).reflect(collect);
+    detail::CopyVisitor copy{&collect.fields};
+    const_cast<T&>(static_cast<const T&>(from)).reflect(copy);
+  };
+  t.remapFields = [](Component& c, const CloneMap& map) {
+    detail::RemapVisitor v{&map};
+    static_cast<T&>(c).reflect(v);
+  };
+  ComponentTypes::add(std::move(t));
+}
+
+/// Copies a subtree (not yet in any scene). Null with `error` when a component type is not registered.
+std::unique_ptr<SceneObject> cloneTree(const SceneObject& original, CloneMap& map, std::string& error);
+/// Points references inside a cloned subtree at the copies.
+void remapClonedReferences(SceneObject& root, const CloneMap& map);
+
+}  // namespace nw
