@@ -19,6 +19,7 @@
 
 #include "engine/scene/asset.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_reader.h"
 #include "engine/scene/scene_object.h"
 
 #define NW_COMPONENT(Name) \
@@ -43,6 +44,7 @@ struct ComponentType {
   uint32_t hooks = 0;
   void (*copyFields)(const Component& from, Component& to) = nullptr;
   void (*remapFields)(Component& c, const CloneMap& map) = nullptr;
+  void (*readFields)(Component& c, FieldReader& in) = nullptr;
 };
 
 namespace ComponentTypes {
@@ -52,15 +54,6 @@ std::vector<std::string> names();
 }  // namespace ComponentTypes
 
 namespace detail {
-template <typename T>
-struct IsRef : std::false_type {};
-template <typename T>
-struct IsRef<Ref<T>> : std::true_type {};
-template <typename T>
-struct IsVector : std::false_type {};
-template <typename T, typename A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-
 struct CollectVisitor {
   std::vector<void*> fields;
   template <typename F>
@@ -90,8 +83,9 @@ struct RemapVisitor {
     if constexpr (IsRef<F>::value) {
       remapOne(f);
     } else if constexpr (IsVector<F>::value) {
-      if constexpr (IsRef<typename F::value_type>::value)
-        for (auto& r : f) remapOne(r);
+      for (auto& e : f) (*this)("", e);
+    } else if constexpr (requires { f.reflect(*this); }) {
+      f.reflect(*this);
     }
   }
 };
@@ -114,7 +108,37 @@ void registerComponentType(const std::string& name) {
     detail::RemapVisitor v{&map};
     static_cast<T&>(c).reflect(v);
   };
+  t.readFields = [](Component& c, FieldReader& in) {
+    ReadVisitor v{in};
+    static_cast<T&>(c).reflect(v);
+  };
   ComponentTypes::add(std::move(t));
+}
+
+template <typename T>
+void ReadVisitor::readRefField(Ref<T>& ref) {
+  RefSlot slot;
+  if constexpr (std::is_same_v<T, SceneObject>) {
+    slot.targetKind = "object";
+    slot.assign = [&ref](SceneObject* o) {
+      ref = o;
+      return true;
+    };
+  } else if constexpr (std::is_same_v<T, Transform>) {
+    slot.targetKind = "transform";
+    slot.assign = [&ref](SceneObject* o) {
+      ref = &o->transform();
+      return true;
+    };
+  } else {
+    slot.targetKind = "component";
+    slot.assign = [&ref](SceneObject* o) {
+      T* c = o->getComponent<T>();
+      ref = c;
+      return c != nullptr;
+    };
+  }
+  in.readRef(std::move(slot));
 }
 
 /// Copies a subtree (not yet in any scene). Null with `error` when a component type is not registered.

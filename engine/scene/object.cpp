@@ -10,9 +10,10 @@ struct HandleTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   std::vector<uint32_t> freeList;
 };
+// Never destroyed: objects held by other statics (cached assets, templates) may outlive any static table.
 HandleTable& table() {
-  static HandleTable t;
-  return t;
+  static auto* t = new HandleTable;
+  return *t;
 }
 }  // namespace
 

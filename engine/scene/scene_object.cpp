@@ -27,6 +27,21 @@ Component* SceneObject::addComponentInstance(std::unique_ptr<Component> componen
   return raw;
 }
 
+SceneObject* SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
+  SceneObject* raw = child.get();
+  raw->parent_ = this;
+  std::vector<SceneObject*> stack{raw};
+  while (!stack.empty()) {
+    SceneObject* cur = stack.back();
+    stack.pop_back();
+    cur->scene_ = scene_;
+    for (auto& c : cur->children_) stack.push_back(c.get());
+  }
+  children_.push_back(std::move(child));
+  World::get().objectActivationChanged(*raw);
+  return raw;
+}
+
 SceneObject* SceneObject::findChild(std::string_view path) const {
   const SceneObject* cur = this;
   while (!path.empty()) {

@@ -81,6 +81,9 @@ class SceneObject : public Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  /// Adopts a detached object tree as the last child (scene loading and templates build trees this way).
+  SceneObject* adoptChild(std::unique_ptr<SceneObject> child);
+
   /// Child by name, or by a path of names separated by '/'; inactive children count.
   SceneObject* findChild(std::string_view path) const;
   /// Path of names from the scene root, separated by '/'.

@@ -175,7 +175,7 @@ void World::componentAdded(Component& c) {
 }
 
 void World::behaviourEnabledChanged(Behaviour& b) {
-  if (!b.owner_->activeInHierarchy_) return;
+  if (!b.owner_ || !b.owner_->activeInHierarchy_) return;  // not on an object yet, or not running
   if (b.enabled_) {
     if (!b.awoken_) {
       b.awoken_ = true;
