@@ -23,7 +23,8 @@ target_link_libraries(nw_recast INTERFACE ${RECAST_Recast_LIB} ${RECAST_Detour_L
 if(NW_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+  # The loopback HTTP server of the web request tests.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(NW_BENCH)
   find_package(benchmark REQUIRED)
