@@ -1,0 +1,52 @@
+#pragma once
+// Random pick by random keys: one uniform draw per element in list order, a stable ascending sort by the
+// draws, and the first element that passes the filter. Every element gets its draw even when filtered out,
+// so the sequence of draws does not depend on the filter.
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+#include "engine/core/random.h"
+
+namespace nw::game {
+
+/// Index of the element with the lowest key that passes (equal keys keep list order), or nothing.
+template <typename Filter>
+std::optional<size_t> pickIndexByKeys(const std::vector<float>& keys, Filter&& accept) {
+  const size_t count = keys.size();
+  std::vector<size_t> order(count);
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  for (size_t i : order)
+    if (accept(i)) return i;
+  return std::nullopt;
+}
+
+/// Index of the chosen element among `count`, or nothing when no element passes.
+template <typename Filter>
+std::optional<size_t> pickIndexByRandomKeys(size_t count, Filter&& accept) {
+  std::vector<float> keys(count);
+  for (float& k : keys) k = Random::value();
+  return pickIndexByKeys(keys, accept);
+}
+
+inline std::optional<size_t> pickIndexByRandomKeys(size_t count) {
+  return pickIndexByRandomKeys(count, [](size_t) { return true; });
+}
+
+/// The chosen element of `items`, or null.
+template <typename T, typename Filter>
+T* pickByRandomKeys(std::vector<T>& items, Filter&& accept) {
+  auto i = pickIndexByRandomKeys(items.size(), [&](size_t k) { return accept(items[k]); });
+  return i ? &items[*i] : nullptr;
+}
+
+template <typename T>
+T* pickByRandomKeys(std::vector<T>& items) {
+  return pickByRandomKeys(items, [](const T&) { return true; });
+}
+
+}  // namespace nw::game
