@@ -1,0 +1,52 @@
+#pragma once
+// A shape that carves the walkable surface while it is enabled on an active object: paths go around it and
+// agents' moves stop at it. A closed door is one; an open door disables it.
+
+#include <cstdint>
+
+#include "engine/core/math.h"
+#include "engine/nav/nav_runtime.h"
+#include "engine/scene/component_types.h"
+
+namespace nw {
+
+enum class NavObstacleShape { Box, Cylinder };
+
+class NavObstacle : public Behaviour {
+ public:
+  NW_COMPONENT(NavObstacle)
+  ~NavObstacle() override;
+
+  NavObstacleShape shape = NavObstacleShape::Box;
+  /// Centre of the shape in the object's local space, m.
+  Vec3 center{0, 0, 0};
+  /// Box size along the object's local axes, m (scaled by the object's scale).
+  Vec3 size{1, 1, 1};
+  /// Cylinder radius and height, m (scaled by the object's scale); the cylinder stands upright.
+  float radius = 0.5f;
+  float height = 2.0f;
+
+  template <class V>
+  void reflect(V& v) {
+    v("shape", shape);
+    v("center", center);
+    v("size", size);
+    v("radius", radius);
+    v("height", height);
+  }
+
+  void onEnable() override;
+  void onDisable() override;
+
+  /// True while the shape is cut out of the current mesh (or queued to be, until the next update).
+  bool carving() const { return carveHandle_ != 0; }
+  /// The shape in world space as it carves now: widened by the agent radius, its base lowered by the climb.
+  detail::NavCarveShape worldShape(float agentRadius, float maxClimb) const;
+
+ private:
+  friend class NavMesh;
+  uint32_t carveHandle_ = 0;
+  detail::NavCarveShape carved_;
+};
+
+}  // namespace nw

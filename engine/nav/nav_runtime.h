@@ -1,0 +1,64 @@
+#pragma once
+// The live Detour objects behind the navigation service: the tile cache, the mesh it keeps up to date, one
+// query object with its node pool, and the walk filter. Used only inside engine/nav.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/nav/nav_bake.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace nw::detail {
+
+/// A shape cut out of the walkable surface, world space, already widened by the agent radius.
+struct NavCarveShape {
+  bool cylinder = false;
+  /// Box: its centre. Cylinder: the centre of its base.
+  Vec3 center;
+  /// Box half sizes, m.
+  Vec3 halfExtents;
+  /// Box turn about +Y, degrees (positive from +Z towards +X).
+  float yaw = 0;
+  float radius = 0;
+  float height = 0;
+  bool operator==(const NavCarveShape&) const = default;
+};
+
+class NavRuntime {
+ public:
+  /// Poly flag of walkable surface; the filter includes exactly this.
+  static constexpr unsigned short kWalkFlag = 1;
+  static constexpr int kMaxQueryNodes = 4096;
+
+  NavRuntime();
+  ~NavRuntime();
+  NavRuntime(const NavRuntime&) = delete;
+  NavRuntime& operator=(const NavRuntime&) = delete;
+
+  /// Creates the tile cache and the mesh from `baked`. When `baked` has no mesh tiles yet they are built
+  /// from the layers and stored back into it. False (and nothing loaded) on damaged data.
+  bool load(NavBakedMesh& baked);
+  void clear();
+  bool loaded() const;
+
+  dtNavMesh* mesh() const;
+  dtNavMeshQuery* query() const;
+  const dtQueryFilter* filter() const;
+
+  /// Queues a carve and returns its handle; 0 when the cache holds no more obstacles.
+  uint32_t addCarve(const NavCarveShape& shape);
+  /// Queues the removal of a carve (0 and stale handles are ignored).
+  void removeCarve(uint32_t handle);
+  /// Rebuilds every tile touched by queued carves; true when any tile changed.
+  bool update();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace nw::detail
