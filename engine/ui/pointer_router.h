@@ -1,0 +1,38 @@
+#pragma once
+// Pointer routing, run each frame before the behaviours' updates: a touch that begins on a pointer target
+// (the topmost one under the finger, see ui_order.h) belongs to that target until the finger lifts; the
+// target hears the press, every later frame of the finger, and the release (a button clicks when the
+// finger lifts inside it). Buttons, scrollbars and the joystick claim their touches
+// (Input::isTouchOverUI), so the look control leaves them alone; a touch that begins elsewhere is free.
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/world.h"
+#include "engine/ui/pointer_target.h"
+
+namespace nw {
+
+class PointerRouter : public EngineSystem {
+ public:
+  /// The one router (registerUiComponents installs it).
+  static PointerRouter& instance();
+  /// The topmost active pointer target whose rectangle holds the screen point (pixels); null when none.
+  static PointerTarget* hitTest(Vec2 screenPosition);
+  /// Whether the finger's touch began on a control that keeps it from the look control.
+  static bool isClaimed(int fingerId);
+  /// The target that finger's touch belongs to; null when none (or it is gone).
+  PointerTarget* targetOf(int fingerId) const;
+
+  void preUpdate() override;
+  void sceneUnloaded() override { presses_.clear(); }
+
+ private:
+  struct Press {
+    int fingerId;
+    Ref<PointerTarget> target;
+  };
+  std::vector<Press> presses_;
+};
+
+}  // namespace nw

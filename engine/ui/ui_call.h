@@ -1,0 +1,33 @@
+#pragma once
+// A call bound in scene data to a UI event (a button's click, a touch area's press): the entry point
+// `method` of the target object, with `argument` as its text. The first behaviour on the target that
+// registered that entry point (Behaviour::registerMessage) receives it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/object.h"
+
+namespace nw {
+
+class SceneObject;
+
+struct UiCall {
+  Ref<SceneObject> target;
+  std::string method;
+  std::string argument;
+
+  template <class V>
+  void reflect(V& v) {
+    v("target", target);
+    v("method", method);
+    v("argument", argument);
+  }
+};
+
+/// Makes each call in order. A call whose target is gone or has no such entry point logs one error line
+/// naming `source` and is skipped.
+void invokeUiCalls(const std::vector<UiCall>& calls, std::string_view source);
+
+}  // namespace nw
