@@ -1,0 +1,86 @@
+#include "app/runner/headless.h"
+
+#include <chrono>
+#include <vector>
+
+#include "app/runner/engine_setup.h"
+#include "app/runner/script_player.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/platform/application.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "src/common/settings_keys.h"
+
+namespace nw::runner {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+bool isIndex(const std::string& text) {
+  return !text.empty() && text.size() < 6 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+const std::vector<std::string>& gameScenes() {
+  static const std::vector<std::string> scenes{"scenes/menu.json", "scenes/building.json"};
+  return scenes;
+}
+
+int runHeadless(const RunOptions& options, std::ostream& err) {
+  std::optional<ScriptPlayer> player;
+  if (!options.inputFile.empty()) {
+    std::string error;
+    auto script = loadInputScript(options.inputFile, error);
+    if (!script) {
+      err << "nightward: " << error << "\n";
+      return 2;
+    }
+    player.emplace(
+        std::move(*script), [](const std::string& name) { return UI::clickButtonOn(name); }, err);
+  }
+
+  Application::setPlatform(options.editor ? RuntimePlatform::Editor : RuntimePlatform::Desktop);
+  DataPaths::setCurrent(DataPaths::resolveDataDir(options.dataDir));
+  Settings::open(DataPaths::settingsFile());
+  Random::seed(options.seed
+                   ? *options.seed
+                   : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  startEngine();
+
+  std::vector<std::string> scenes = gameScenes();
+  int index = 0;
+  if (isIndex(options.scene)) {
+    index = std::stoi(options.scene);
+  } else {
+    // A scene file outside the build list joins it at the end, so the game's own indexes keep their scenes.
+    scenes.push_back(options.scene);
+    index = static_cast<int>(scenes.size()) - 1;
+  }
+  SceneFiles::useBuildList(scenes);
+  if (options.level) Settings::setInt(game::keys::kLevel, *options.level);
+
+  World& world = World::get();
+  std::string error;
+  if (!world.loadSceneNow(index, &error)) {
+    err << "nightward: " << error << "\n";
+    Settings::close();
+    return 1;
+  }
+
+  double elapsed = 0;
+  for (long frame = 0;; ++frame) {
+    if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
+    if (player) player->advance(elapsed);
+    world.frame(static_cast<float>(kFrame));
+    elapsed += kFrame;
+  }
+  Settings::close();
+  return 0;
+}
+
+}  // namespace nw::runner

@@ -1,0 +1,33 @@
+#pragma once
+// The headless run: the game's frame loop on a simulated clock of 1/60 s frames, as fast as it goes.
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace nw::runner {
+
+struct RunOptions {
+  /// A build-list index, or a scene file (a path, or a name under the content folder).
+  std::string scene = "0";
+  std::optional<int> level;
+  /// Unscaled simulated seconds; used when `frames` is not set.
+  double seconds = 10;
+  std::optional<long> frames;
+  std::optional<unsigned> seed;
+  /// Empty: the default data directory.
+  std::string dataDir;
+  std::string inputFile;
+  bool editor = false;
+};
+
+/// The build list of the game's scenes: index 0 the menu, index 1 the building.
+const std::vector<std::string>& gameScenes();
+
+/// Starts the engine, loads the scene and runs it. Returns the process exit code: 0 at the end of the run,
+/// 1 when the scene cannot be loaded, 2 for a bad input script. Messages for the person running it go to
+/// `err`; the engine's log goes to standard error.
+int runHeadless(const RunOptions& options, std::ostream& err);
+
+}  // namespace nw::runner

@@ -1,0 +1,43 @@
+#pragma once
+// The headless runner's input script: one action per line, times in unscaled seconds since the run began.
+//
+//   # a comment; blank lines are skipped
+//   2.5 click ContinueButton      click the first active, interactable button on an object of that name
+//   3   axis Vertical 1           hold an axis at a value (-1..1) until changed
+//   4   key E                     press and release a key
+//   5   drag 100 200 400 200 0.5  a touch from one pixel position to another over that many seconds
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/key_code.h"
+
+namespace nw::runner {
+
+struct ScriptAction {
+  enum class Kind { Click, Axis, Key, Drag };
+  Kind kind = Kind::Click;
+  double time = 0;
+  int line = 0;
+  std::string name;  // button object (click) or axis name (axis)
+  float value = 0;   // axis value
+  KeyCode key = KeyCode::None;
+  Vec2 from, to;        // drag, pixels with the origin bottom-left
+  double duration = 0;  // drag
+};
+
+struct InputScript {
+  /// In time order; actions of the same time keep their line order.
+  std::vector<ScriptAction> actions;
+};
+
+/// Reads a whole script. On the first line that cannot be read, returns nothing and sets `error` to
+/// "LABEL:LINE: what is wrong".
+std::optional<InputScript> parseInputScript(const std::string& text, const std::string& label,
+                                            std::string& error);
+/// Reads the file at `path`; an unreadable file is an error too.
+std::optional<InputScript> loadInputScript(const std::string& path, std::string& error);
+
+}  // namespace nw::runner

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner/headless.h"
+#include "app/runner/input_script.h"
+#include "app/runner/script_player.h"
+#include "engine/core/clock.h"
+#include "engine/input/input.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/component_types.h"
+#include "support/world_fixture.h"
+
+namespace nw::runner {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(InputScript, ReadsEveryActionInTimeOrder) {
+  std::string error;
+  auto script = parseInputScript(
+      "# opening\n"
+      "\n"
+      "4 key E\n"
+      "2.5 click Continue Button   # a name with a space\n"
+      "3 axis Vertical -0.5\n"
+      "2.5 drag 10 20 300 40.5 0.25\n",
+      "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  const auto& a = script->actions;
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_EQ(a[0].kind, ScriptAction::Kind::Click);
+  EXPECT_EQ(a[0].name, "Continue Button");
+  EXPECT_EQ(a[0].line, 4);
+  EXPECT_EQ(a[1].kind, ScriptAction::Kind::Drag) << "same time: line order";
+  EXPECT_EQ(a[1].from, Vec2(10, 20));
+  EXPECT_EQ(a[1].to, Vec2(300, 40.5f));
+  EXPECT_DOUBLE_EQ(a[1].duration, 0.25);
+  EXPECT_EQ(a[2].kind, ScriptAction::Kind::Axis);
+  EXPECT_EQ(a[2].name, "Vertical");
+  EXPECT_FLOAT_EQ(a[2].value, -0.5f);
+  EXPECT_EQ(a[3].kind, ScriptAction::Kind::Key);
+  EXPECT_EQ(a[3].key, KeyCode::E);
+}
+
+TEST(InputScript, ABadLineIsNamedWithItsNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 key E\nsoon click Start\n", "s.txt:2: \"soon\" is not a time"},
+      {"-1 key E\n", "s.txt:1: \"-1\" is not a time"},
+      {"1\n", "s.txt:1: an action is missing"},
+      {"1 jump\n", "s.txt:1: unknown action \"jump\""},
+      {"1 click\n", "s.txt:1: expected \"TIME click NAME\""},
+      {"1 axis Vertical\n", "s.txt:1: expected \"TIME axis NAME VALUE\""},
+      {"1 axis Vertical 2\n", "s.txt:1: \"2\" is not an axis value"},
+      {"1 key Banana\n", "s.txt:1: \"Banana\" is not a key name"},
+      {"# fine\n1 drag 1 2 3 4\n", "s.txt:2: expected \"TIME drag X0 Y0 X1 Y1 SECONDS\""},
+      {"1 drag 1 2 x 4 1\n", "s.txt:1: \"x\" is not a pixel position"},
+      {"1 drag 1 2 3 4 -1\n", "s.txt:1: \"-1\" is not a duration"},
+  };
+  for (const auto& [text, expected] : cases) {
+    std::string error;
+    EXPECT_FALSE(parseInputScript(text, "s.txt", error)) << text;
+    EXPECT_EQ(error.rfind(expected, 0), 0u) << "got: " << error;
+  }
+  std::string error;
+  EXPECT_FALSE(loadInputScript("/nonexistent/script.txt", error));
+  EXPECT_EQ(error, "/nonexistent/script.txt: cannot be read");
+}
+
+class ScriptPlayerTest : public test::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    Input::reset();
+    registerInputComponents();
+  }
+  void TearDown() override { Input::reset(); }
+
+  ScriptPlayer play(const std::string& text) {
+    std::string error;
+    auto script = parseInputScript(text, "s", error);
+    EXPECT_TRUE(script) << error;
+    return ScriptPlayer(
+        std::move(*script),
+        [this](const std::string& name) {
+          clicks.push_back(name);
+          return name == "Start";
+        },
+        problems);
+  }
+  /// One frame at `elapsed` seconds: the player goes first, then the frame.
+  void frameAt(ScriptPlayer& p, double elapsed) {
+    p.advance(elapsed);
+    step();
+  }
+
+  std::vector<std::string> clicks;
+  std::ostringstream problems;
+};
+
+TEST_F(ScriptPlayerTest, ActionsHappenWhenTheirTimeHasCome) {
+  auto p = play("0.1 click Start\n0.1 click Nowhere\n0.2 axis Vertical 1\n0.3 key E\n");
+  wake();
+  frameAt(p, 0.05);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0);
+  frameAt(p, 0.1);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Nowhere"}));
+  EXPECT_EQ(problems.str(),
+            "input script line 2: no active button on an object named \"Nowhere\" at 0.1 s\n");
+  frameAt(p, 0.2);
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1);
+  frameAt(p, 0.3);
+  EXPECT_TRUE(Input::getKeyDown(KeyCode::E));
+  frameAt(p, 0.35);
+  EXPECT_FALSE(Input::getKey(KeyCode::E)) << "a key is pressed and released";
+  EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1) << "an axis holds until changed";
+  EXPECT_TRUE(p.finished());
+}
+
+TEST_F(ScriptPlayerTest, ADragMovesATouchFromStartToEnd) {
+  auto p = play("0 drag 0 0 100 50 0.5\n");
+  wake();
+  frameAt(p, 0);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::getTouch(0).position, Vec2(0, 0));
+  frameAt(p, 0.25);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::getTouch(0).position, Vec2(50, 25));
+  EXPECT_FALSE(p.finished());
+  frameAt(p, 0.5);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::getTouch(0).position, Vec2(100, 50));
+  frameAt(p, 0.55);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_TRUE(p.finished());
+}
+
+TEST_F(ScriptPlayerTest, OverlappingDragsUseTwoFingers) {
+  auto p = play("0 drag 0 0 10 0 1\n0.5 drag 5 5 5 50 1\n");
+  wake();
+  frameAt(p, 0);
+  frameAt(p, 0.5);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_NE(Input::getTouch(0).fingerId, Input::getTouch(1).fingerId);
+}
+
+// Freezes the game on its first frame: the run must still end on the unscaled clock.
+class Freezer : public Behaviour {
+ public:
+  NW_COMPONENT(Freezer)
+  static inline int frames = 0;
+  template <class V>
+  void reflect(V&) {}
+  void start() override { Time::setTimeScale(0); }
+  void update() override { ++frames; }
+};
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("nw-runner-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    registerComponentType<Freezer>("Freezer");
+    Freezer::frames = 0;
+    std::ofstream(dir / "frozen.json") << R"({"objects":[{"name":"Ice","components":[{"type":"Freezer"}]}]})";
+  }
+  void TearDown() override {
+    Time::setTimeScale(1);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  std::ostringstream err;
+};
+
+TEST_F(HeadlessRunTest, AFrozenGameStillEndsAndTheLevelIsStored) {
+  RunOptions o;
+  o.scene = (dir / "frozen.json").string();
+  o.seconds = 1;
+  o.level = 3;
+  o.seed = 5;
+  o.dataDir = (dir / "data").string();
+  EXPECT_EQ(runHeadless(o, err), 0) << err.str();
+  EXPECT_EQ(Freezer::frames, 60) << "one second of 1/60 s frames";
+  auto store = SettingsStore::open((dir / "data" / "settings.db").string());
+  ASSERT_TRUE(store.store);
+  EXPECT_EQ(store.store->getInt("Level"), 3);
+
+  o.frames = 7;
+  Freezer::frames = 0;
+  EXPECT_EQ(runHeadless(o, err), 0);
+  EXPECT_EQ(Freezer::frames, 7);
+}
+
+TEST_F(HeadlessRunTest, BadScenesAndScriptsStopTheRun) {
+  RunOptions o;
+  o.dataDir = (dir / "data").string();
+  o.scene = "9";
+  EXPECT_EQ(runHeadless(o, err), 1);
+  EXPECT_NE(err.str().find("Scene 9 is not in the build list"), std::string::npos) << err.str();
+
+  std::ofstream(dir / "bad.txt") << "1 key E\n2 wave\n";
+  o.scene = "0";
+  o.inputFile = (dir / "bad.txt").string();
+  EXPECT_EQ(runHeadless(o, err), 2);
+  EXPECT_NE(err.str().find("bad.txt:2: unknown action \"wave\""), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace nw::runner
