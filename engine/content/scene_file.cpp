@@ -9,24 +9,13 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/content/content_root.h"
 #include "engine/core/log.h"
-
-#ifndef NW_DEFAULT_CONTENT_DIR
-#define NW_DEFAULT_CONTENT_DIR "content"
-#endif
 
 namespace nw::SceneFiles {
 namespace {
 
 using Json = nlohmann::json;
-
-std::string& rootDir() {
-  static std::string dir = [] {
-    const char* env = std::getenv("NW_CONTENT_DIR");
-    return std::string(env && *env ? env : NW_DEFAULT_CONTENT_DIR);
-  }();
-  return dir;
-}
 
 std::vector<std::string>& files() {
   static std::vector<std::string> f;
@@ -485,12 +474,9 @@ bool parse(const std::string& text, const std::string& label, Json& out, std::st
 
 }  // namespace
 
-void setContentRoot(std::string dir) { rootDir() = std::move(dir); }
-const std::string& contentRoot() { return rootDir(); }
-
 std::string resolve(const std::string& file) {
   if (!file.empty() && file[0] == '/') return file;
-  return rootDir() + "/" + file;
+  return ContentRoot::path() + "/" + file;
 }
 
 bool loadSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {

@@ -26,10 +26,7 @@
 
 namespace nw::SceneFiles {
 
-/// The folder scene files are read from (relative names resolve against it).
-void setContentRoot(std::string dir);
-const std::string& contentRoot();
-/// Absolute path of a file under the content root (absolute paths are kept).
+/// Absolute path of a file under the content folder (ContentRoot::path(); absolute paths are kept).
 std::string resolve(const std::string& file);
 
 /// Builds the objects of a scene file as roots of `into` (not yet woken). False with `error` set.

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/platform/content_root.h"
+#include "engine/content/content_root.h"
 
 namespace nw::StreamingAssets {
 

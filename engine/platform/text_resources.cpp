@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/platform/content_root.h"
+#include "engine/content/content_root.h"
 
 namespace nw::TextResources {
 namespace {

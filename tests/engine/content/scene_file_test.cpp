@@ -1,4 +1,5 @@
 #include "engine/content/scene_file.h"
+#include "engine/content/content_root.h"
 
 #include <gtest/gtest.h>
 
@@ -199,14 +200,14 @@ TEST_F(SceneFileTest, BuildListLoadsFilesAndReportsMissingOnes) {
   const std::string dir = std::string(NW_BINARY_DIR) + "/scene_file_test";
   std::filesystem::create_directories(dir);
   { std::ofstream(dir + "/one.json") << R"({"objects": [{"name": "Hello"}]})"; }
-  SceneFiles::setContentRoot(dir);
+  ContentRoot::set(dir);
   SceneFiles::useBuildList({"one.json", "missing.json"});
   std::string error;
   ASSERT_TRUE(world().loadSceneNow(0, &error)) << error;
   EXPECT_NE(world().find("Hello"), nullptr);
   EXPECT_FALSE(world().loadSceneNow(1, &error));
   EXPECT_EQ(error, "missing.json: cannot be read");
-  SceneFiles::setContentRoot(NW_SOURCE_DIR "/content");
+  ContentRoot::set("");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/platform/content_root.h"
+#include "engine/content/content_root.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +20,7 @@ std::string find() {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
   }
-  // This file sits at engine/platform/ of the source tree; its content/ is two levels up.
+  // This file sits at engine/content/ of the source tree; its content/ is two levels up.
   const fs::path source = fs::path(__FILE__).parent_path().parent_path().parent_path() / "content";
   if (source.is_absolute() && isDirectory(source)) return source.string();
   std::error_code ec;
