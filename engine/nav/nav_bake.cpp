@@ -88,7 +88,8 @@ bool bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings, N
     const float* c = &verts[static_cast<size_t>(tris[t * 3 + 2]) * 3];
     triBounds[t] = {std::min({a[0], b[0], c[0]}), std::min({a[2], b[2], c[2]}), std::max({a[0], b[0], c[0]}),
                     std::max({a[2], b[2], c[2]})};
-    const Vec3 n = cross(Vec3{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, Vec3{c[0] - a[0], c[1] - a[1], c[2] - a[2]});
+    const Vec3 n =
+        cross(Vec3{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, Vec3{c[0] - a[0], c[1] - a[1], c[2] - a[2]});
     const float len = n.magnitude();
     const bool walkable = kinds[t] == NavGeometryKind::Walkable && len > 0 && n.y / len > walkableY;
     triArea[t] = walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
@@ -126,8 +127,8 @@ bool bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings, N
       if (tileTris.empty()) continue;
 
       std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-      if (!solid || !rcCreateHeightfield(&ctx, *solid, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs,
-                                         tcfg.ch))
+      if (!solid ||
+          !rcCreateHeightfield(&ctx, *solid, tcfg.width, tcfg.height, tcfg.bmin, tcfg.bmax, tcfg.cs, tcfg.ch))
         return false;
       if (!rcRasterizeTriangles(&ctx, verts.data(), nverts, tileTris.data(), tileAreas.data(),
                                 static_cast<int>(tileAreas.size()), *solid, tcfg.walkableClimb))

@@ -16,7 +16,8 @@ Vec3 corner(const Vec3& center, const Vec3& half, int i) {
 }
 
 // The six faces as corner quads.
-constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 }  // namespace
 
 int NavGeometry::addVertex(const Vec3& v) {
@@ -26,7 +27,8 @@ int NavGeometry::addVertex(const Vec3& v) {
   return static_cast<int>(vertices_.size() / 3) - 1;
 }
 
-void NavGeometry::addBox(const Mat4& localToWorld, const Vec3& center, const Vec3& size, NavGeometryKind kind) {
+void NavGeometry::addBox(const Mat4& localToWorld, const Vec3& center, const Vec3& size,
+                         NavGeometryKind kind) {
   const Vec3 half = size * 0.5f;
   Vec3 world[8];
   for (int i = 0; i < 8; ++i) world[i] = localToWorld.multiplyPoint(corner(center, half, i));

@@ -1,10 +1,14 @@
 #pragma once
-// The navigation service: the one walkable mesh of the loaded scene and the queries on it. It builds the mesh
-// when a scene is built (from the scene's NavMeshBox components) or when asked with explicit geometry, and
-// caches what it built in a data directory. Obstacle changes are applied at the start of each update pass.
-// Queries reuse buffers owned by the service and never allocate (path corners go into the caller's vector,
-// which keeps its capacity between calls).
+// The navigation service: the one walkable mesh of the loaded scenes and the queries on it.
+//
+// The mesh is built from the scene's NavSurface boxes with the agent size of its NavSettings when a scene is
+// built, and again whenever surfaces are enabled, disabled or destroyed (at the next query or frame). A build
+// first looks in the cache directory for an entry made from the same inputs. NavObstacle carves and the
+// movement of NavAgents are applied at the start of each update pass (preUpdate), agents only while the time
+// scale is above 0. Queries reuse buffers owned by the service and do not allocate, except for the corners
+// written into the caller's NavPath (whose vector keeps its capacity between calls).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,10 +16,12 @@
 
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_types.h"
-#include "engine/scene/component.h"
+#include "engine/scene/object.h"
 #include "engine/scene/world.h"
 
 class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
 
 namespace nw {
 
@@ -27,48 +33,54 @@ class NavRuntime;
 
 class NavMesh : public EngineSystem {
  public:
-  /// The one service; it registers itself on the world the first time it is asked for.
+  /// The one service; it registers itself with the world the first time it is asked for.
   static NavMesh& get();
   ~NavMesh() override;
 
-  /// Where built meshes are cached (the platform's data directory); empty keeps no cache.
-  void setCacheDirectory(std::string directory) { cacheDirectory_ = std::move(directory); }
-  const std::string& cacheDirectory() const { return cacheDirectory_; }
+  /// Where built meshes are cached. Until set: "navmesh" under the platform's data directory. Empty keeps
+  /// no cache.
+  void setCacheDirectory(std::string directory);
+  std::string cacheDirectory() const;
+  /// Cache entries kept; older ones are removed after a write.
+  static constexpr int kMaxCacheEntries = 8;
 
-  /// Replaces the mesh with one for `geometry`, loaded from the cache when an entry for the same inputs is
-  /// there and intact, otherwise built (and cached). False, with no mesh, when nothing is walkable.
+  /// Replaces the mesh with one for `geometry`: nothing to do when it is the current mesh's input, loaded
+  /// from the cache when an intact entry for the same inputs is there, otherwise built (and cached). False,
+  /// with no mesh, when nothing is walkable or the settings are out of range.
   bool build(const NavGeometry& geometry, const NavMeshSettings& settings);
-  /// Builds from the NavMeshBox components of the scene's active objects, with the settings of its first
-  /// NavMeshConfig (defaults without one). No boxes: no mesh.
-  bool buildFromScene(const Scene& scene);
+  /// Builds from the enabled NavSurface components on active objects of the loaded scenes (woken or not),
+  /// with the settings of the first enabled NavSettings (defaults without one). No surfaces: no mesh.
+  bool buildFromScene();
+  /// Marks the scene's surfaces as changed; the mesh is brought up to date at the next query or frame.
+  void markSurfacesChanged() { surfacesDirty_ = true; }
   void clear();
 
-  bool hasMesh() const;
+  bool hasMesh();
   NavBuildSource lastBuildSource() const { return source_; }
   const NavMeshSettings& settings() const { return settings_; }
   /// Changes whenever the walkable surface changes (a new mesh, a carve added, moved or lifted).
   uint64_t version() const { return version_; }
 
-  /// A path from near `from` to `to`. Complete: it ends at `to` (within 0.1 m). Partial: `to` is off the mesh
-  /// or cannot be reached, and the path ends at the reachable point nearest it. Failed: no mesh near `from`,
-  /// nor any near `to` (within destinationSearchRadius()).
+  /// A path from near `from` to `to`. Complete: it ends at `to`'s point on the mesh. Partial: `to` cannot be
+  /// reached and the path ends at the reachable point nearest it. Failed (no corners): no mesh near `from`,
+  /// nor near `to` within destinationSearchRadius().
   NavPathStatus findPath(const Vec3& from, const Vec3& to, NavPath& out);
-  /// Nearest point on the mesh within `maxDistance` m of `point`, over all areas; nothing when none is.
+  /// Nearest point on the mesh within `maxDistance` m of `point`, over all areas; nothing when there is none.
   std::optional<NavHit> samplePosition(const Vec3& point, float maxDistance);
-  /// Slides from `from` (snapped to the mesh) towards `to`, stopping at the mesh's edges; nothing when
-  /// `from` is not near the mesh.
-  std::optional<Vec3> moveAlongSurface(const Vec3& from, const Vec3& to);
 
   /// How far (m, horizontally) a destination may lie off the mesh and still be found.
   float destinationSearchRadius() const { return destinationSearchRadius_; }
   void setDestinationSearchRadius(float metres) { destinationSearchRadius_ = metres; }
 
-  /// Carves, moves or lifts obstacles whose state changed, and rebuilds the tiles they touch. Runs at the
-  /// start of every update pass; call it to see a change at once.
+  /// Carves new or moved obstacles, lifts removed ones and rebuilds the tiles they touch. Runs at the start
+  /// of every update pass; call it to see a change at once.
   void applyObstacleChanges();
 
-  /// The underlying Detour mesh, for benchmarks that compare against bare Detour queries; null with no mesh.
-  const dtNavMesh* detourMesh() const;
+  /// The Detour mesh and query behind the service, for benchmarks that compare against bare Detour calls;
+  /// null with no mesh.
+  const dtNavMesh* detourMesh();
+  dtNavMeshQuery* detourQuery();
+  const dtQueryFilter* detourFilter();
 
   void preUpdate() override;
   void sceneUnloaded() override;
@@ -78,29 +90,44 @@ class NavMesh : public EngineSystem {
   friend class NavAgent;
   friend class NavObstacle;
   NavMesh();
-  detail::NavRuntime& runtime() { return *runtime_; }
-  /// Nearest polygon within the given half extents; 0 when none.
+  /// Rebuilds from the scene when surfaces changed; true when a mesh is there.
+  bool ensureMesh();
+  /// Nearest polygon to `point` within `halfExtents`; 0 when none. `nearest` is its closest point.
   unsigned int nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest);
+  /// Half extents used to find the polygon an agent stands on (or the nearest one to step back onto).
+  Vec3 locateExtents() const;
+  /// Half extents used to find a destination on the mesh.
+  Vec3 destinationExtents() const;
+  /// A polygon path from (startRef, start) towards `to` into the shared buffer; its length, 0 on failure.
+  /// `end` becomes the path's last point (on the mesh), `partial` tells whether `to` was not reached.
+  int planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, Vec3& end, bool& partial);
+  const unsigned int* pathPolys() const { return pathPolys_.data(); }
+
+  void registerAgent(NavAgent& agent);
   void registerObstacle(NavObstacle& obstacle);
   void unregisterObstacle(NavObstacle& obstacle);
-  void dropCarves();
-  /// Shared path buffer for requests; kMaxPathPolys long.
-  unsigned int* pathBuffer() { return pathPolys_.data(); }
+  void recarveAll();
+  void applyCarves();
+  void stepAgents(float dt);
+  void writeCache(const struct NavBakedMesh& baked);
 
   static constexpr int kMaxPathPolys = 512;
   static constexpr int kMaxCorners = 256;
 
   std::unique_ptr<detail::NavRuntime> runtime_;
-  std::string cacheDirectory_;
+  std::optional<std::string> cacheDirectory_;
   NavMeshSettings settings_;
+  uint64_t key_ = 0;
   NavBuildSource source_ = NavBuildSource::None;
   uint64_t version_ = 1;
+  bool surfacesDirty_ = false;
   float destinationSearchRadius_ = 2.0f;
+  std::vector<Ref<NavAgent>> agents_;
   std::vector<Ref<NavObstacle>> obstacles_;
   std::vector<unsigned int> pathPolys_;
   std::vector<float> cornerBuffer_;
-  std::vector<unsigned int> cornerPolys_;
   std::vector<unsigned char> cornerFlags_;
+  std::vector<unsigned int> cornerPolys_;
 };
 
 }  // namespace nw

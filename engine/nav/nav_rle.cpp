@@ -34,8 +34,8 @@ class RleCompressor : public dtTileCacheCompressor {
                       const int maxBufferSize, int* bufferSize) override {
     size_t written = 0;
     if (compressedSize < 0 || maxBufferSize < 0 ||
-        !rleDecode(compressed, static_cast<size_t>(compressedSize), buffer, static_cast<size_t>(maxBufferSize),
-                   written))
+        !rleDecode(compressed, static_cast<size_t>(compressedSize), buffer,
+                   static_cast<size_t>(maxBufferSize), written))
       return DT_FAILURE | DT_INVALID_PARAM;
     *bufferSize = static_cast<int>(written);
     return DT_SUCCESS;

@@ -174,8 +174,8 @@ bool NavRuntime::load(NavBakedMesh& baked) {
   } else {
     for (const auto& bytes : baked.meshTiles) {
       unsigned char* data = copyToDetour(bytes);
-      if (!data ||
-          dtStatusFailed(p.mesh->addTile(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+      if (!data || dtStatusFailed(p.mesh->addTile(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA, 0,
+                                                  nullptr))) {
         dtFree(data);
         clear();
         return false;

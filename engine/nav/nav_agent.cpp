@@ -1,0 +1,260 @@
+#include "engine/nav/nav_agent.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_runtime.h"
+#include "engine/scene/transform.h"
+
+namespace nw {
+namespace detail {
+struct NavAgentState {
+  static constexpr int kMaxCorners = 16;
+  dtPathCorridor corridor;
+  float cornerVerts[kMaxCorners * 3];
+  unsigned char cornerFlags[kMaxCorners];
+  dtPolyRef cornerPolys[kMaxCorners];
+};
+}  // namespace detail
+
+namespace {
+// Corners nearer than this are passed (the corridor drops them itself below 1 cm).
+constexpr float kArriveTolerance = 0.011f;
+// Corners one step may pass; more would only matter at speeds far above walking.
+constexpr int kMaxCornersPerStep = 4;
+constexpr float kMovedTolerance = 1e-3f;
+
+Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+float horizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+}  // namespace
+
+NavAgent::NavAgent() : state_(std::make_unique<detail::NavAgentState>()) {
+  state_->corridor.init(NavMesh::kMaxPathPolys);
+}
+
+NavAgent::~NavAgent() = default;
+
+void NavAgent::onEnable() {
+  located_ = false;
+  NavMesh::get().registerAgent(*this);
+}
+
+void NavAgent::onDisable() {
+  resetPath();
+  pathPending_ = false;
+  located_ = false;
+}
+
+bool NavAgent::locate() {
+  NavMesh& mesh = NavMesh::get();
+  located_ = false;
+  Vec3 nearest;
+  const Vec3 at = transform().position() - Vec3{0, baseOffset, 0};
+  const dtPolyRef ref = mesh.nearestPoly(at, mesh.locateExtents(), nearest);
+  meshVersion_ = mesh.version();
+  if (!ref) return false;
+  state_->corridor.reset(ref, &nearest.x);
+  located_ = true;
+  writePosition(nearest);
+  return true;
+}
+
+bool NavAgent::sync() {
+  NavMesh& mesh = NavMesh::get();
+  if (!mesh.ensureMesh()) {
+    located_ = false;
+    return false;
+  }
+  mesh.applyObstacleChanges();
+  const bool moved = located_ && distance(transform().position(), lastWritten_) > kMovedTolerance;
+  if (located_ && !moved && meshVersion_ == mesh.version()) return true;
+  if (located_ && !moved) {
+    // The mesh changed under the agent: its polygons may be gone; find its place again from where it is.
+    const Vec3 at = toVec(state_->corridor.getPos());
+    Vec3 nearest;
+    const dtPolyRef ref = mesh.nearestPoly(at, mesh.locateExtents(), nearest);
+    meshVersion_ = mesh.version();
+    if (!ref) {
+      located_ = false;
+      resetPath();
+      return false;
+    }
+    state_->corridor.reset(ref, &nearest.x);
+    if (horizontalDistance(at, nearest) > kMovedTolerance || std::fabs(at.y - nearest.y) > kMovedTolerance)
+      writePosition(nearest);
+  } else if (!locate()) {
+    resetPath();
+    return false;
+  }
+  if (hasPath_ || pathPending_) plan();
+  return true;
+}
+
+bool NavAgent::plan() {
+  NavMesh& mesh = NavMesh::get();
+  dtPathCorridor& c = state_->corridor;
+  pathPending_ = false;
+  Vec3 end;
+  bool partial = false;
+  const int n = mesh.planPolys(c.getFirstPoly(), toVec(c.getPos()), requested_, end, partial);
+  meshVersion_ = mesh.version();
+  if (n == 0) {
+    hasPath_ = false;
+    pathStatus_ = NavPathStatus::Failed;
+    remaining_ = 0;
+    currentSpeed_ = 0;
+    velocity_ = {};
+    c.reset(c.getFirstPoly(), c.getPos());
+    return false;
+  }
+  c.setCorridor(&end.x, mesh.pathPolys(), n);
+  destination_ = end;
+  hasPath_ = true;
+  pathStatus_ = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  updateRemaining();
+  return true;
+}
+
+bool NavAgent::setDestination(const Vec3& target) {
+  if (!isActiveAndEnabled()) return false;
+  requested_ = target;
+  hasPath_ = false;
+  pathPending_ = false;
+  if (!NavMesh::get().ensureMesh()) {
+    pathPending_ = true;
+    return true;
+  }
+  if (!sync()) return false;
+  return plan();
+}
+
+float NavAgent::remainingDistance() const {
+  if (pathPending_) return std::numeric_limits<float>::infinity();
+  return hasPath_ ? remaining_ : 0.0f;
+}
+
+void NavAgent::resetPath() {
+  hasPath_ = false;
+  remaining_ = 0;
+  currentSpeed_ = 0;
+  velocity_ = {};
+  if (located_) {
+    dtPathCorridor& c = state_->corridor;
+    c.reset(c.getFirstPoly(), c.getPos());
+  }
+}
+
+void NavAgent::arrive() { resetPath(); }
+
+void NavAgent::updateRemaining() {
+  NavMesh& mesh = NavMesh::get();
+  detail::NavAgentState& s = *state_;
+  const int n =
+      s.corridor.findCorners(s.cornerVerts, s.cornerFlags, s.cornerPolys, detail::NavAgentState::kMaxCorners,
+                             mesh.runtime_->query(), mesh.runtime_->filter());
+  Vec3 from = toVec(s.corridor.getPos());
+  float sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const Vec3 corner = toVec(&s.cornerVerts[i * 3]);
+    sum += distance(from, corner);
+    from = corner;
+  }
+  if (n == 0 || !(s.cornerFlags[n - 1] & DT_STRAIGHTPATH_END))
+    sum += distance(from, toVec(s.corridor.getTarget()));
+  remaining_ = sum;
+}
+
+void NavAgent::writePosition(const Vec3& onMesh) {
+  transform().setPosition(onMesh + Vec3{0, baseOffset, 0});
+  lastWritten_ = transform().position();
+}
+
+void NavAgent::move(const Vec3& offset) {
+  if (!isActiveAndEnabled() || !sync()) return;
+  NavMesh& mesh = NavMesh::get();
+  dtPathCorridor& c = state_->corridor;
+  const Vec3 target = toVec(c.getPos()) + Vec3{offset.x, 0, offset.z};
+  c.movePosition(&target.x, mesh.runtime_->query(), mesh.runtime_->filter());
+  writePosition(toVec(c.getPos()));
+  if (hasPath_) updateRemaining();
+}
+
+bool NavAgent::warp(const Vec3& position) {
+  if (!isActiveAndEnabled()) return false;
+  NavMesh& mesh = NavMesh::get();
+  if (!mesh.ensureMesh()) return false;
+  mesh.applyObstacleChanges();
+  Vec3 nearest;
+  const dtPolyRef ref = mesh.nearestPoly(position, mesh.locateExtents(), nearest);
+  if (!ref) return false;
+  state_->corridor.reset(ref, &nearest.x);
+  located_ = true;
+  meshVersion_ = mesh.version();
+  pathPending_ = false;
+  resetPath();
+  writePosition(nearest);
+  return true;
+}
+
+bool NavAgent::isOnNavMesh() { return isActiveAndEnabled() && sync(); }
+
+void NavAgent::step(float dt) {
+  if (!sync()) return;
+  if (pathPending_) plan();
+  if (!hasPath_) return;
+  NavMesh& mesh = NavMesh::get();
+  detail::NavAgentState& s = *state_;
+  dtNavMeshQuery* q = mesh.runtime_->query();
+  const dtQueryFilter* f = mesh.runtime_->filter();
+
+  const float left = remaining_ - std::max(stoppingDistance, 0.0f);
+  if (left <= kArriveTolerance) {
+    arrive();
+    return;
+  }
+  // Brake so as to come to rest where the path ends.
+  const float brake = std::sqrt(2.0f * std::max(acceleration, 0.0f) * left);
+  currentSpeed_ = std::min({currentSpeed_ + std::max(acceleration, 0.0f) * dt, std::max(speed, 0.0f), brake});
+  float budget = std::min(currentSpeed_ * dt, left);
+
+  const Vec3 start = toVec(s.corridor.getPos());
+  for (int i = 0; i < kMaxCornersPerStep && budget > 1e-6f; ++i) {
+    // The straight path begins with the agent's own point, which the corridor drops: ask for three.
+    const int n = s.corridor.findCorners(s.cornerVerts, s.cornerFlags, s.cornerPolys, 3, q, f);
+    if (n == 0) break;
+    const Vec3 pos = toVec(s.corridor.getPos());
+    const Vec3 corner = toVec(s.cornerVerts);
+    const float len = horizontalDistance(pos, corner);
+    Vec3 target = corner;
+    if (len > budget) {
+      target = pos + (corner - pos) * (budget / len);
+      budget = 0;
+    } else {
+      budget -= len;
+    }
+    s.corridor.movePosition(&target.x, q, f);
+  }
+  const Vec3 now = toVec(s.corridor.getPos());
+  velocity_ = (now - start) * (1.0f / dt);
+  writePosition(now);
+
+  if (updateRotation && std::hypot(velocity_.x, velocity_.z) > 1e-3f) {
+    const float targetYaw = std::atan2(velocity_.x, velocity_.z) * kRad2Deg;
+    const float yaw = transform().eulerAngles().y;
+    const float turn = std::max(angularSpeed, 0.0f) * dt;
+    transform().setRotation(
+        Quaternion::euler(0, yaw + std::clamp(deltaAngle(yaw, targetYaw), -turn, turn), 0));
+  }
+
+  updateRemaining();
+  if (remaining_ - std::max(stoppingDistance, 0.0f) <= kArriveTolerance) arrive();
+}
+
+}  // namespace nw

@@ -1,0 +1,108 @@
+#pragma once
+// A walker on the navigation mesh. It follows a path to its destination at its speed (speeding up and
+// braking with its acceleration, turning with its angular speed), or is pushed by relative moves that slide
+// along the mesh's edges and never leave it. Movement along a path happens in the frame loop, in scaled
+// time: nothing moves while the time scale is 0. The agent's object position is its point on the mesh
+// raised by baseOffset.
+//
+// An agent keeps its path across obstacle changes: when the mesh changes under it, it plans again from where
+// it stands. A destination that cannot be reached gives a partial path to the reachable point nearest it;
+// arriving there ends the path like any arrival (hasPath() false) while pathStatus() stays Partial.
+
+#include <memory>
+
+#include "engine/core/math.h"
+#include "engine/nav/nav_types.h"
+#include "engine/scene/component_types.h"
+
+namespace nw {
+
+namespace detail {
+struct NavAgentState;
+}
+
+class NavAgent : public Behaviour {
+ public:
+  NW_COMPONENT(NavAgent)
+  NavAgent();
+  ~NavAgent() override;
+
+  /// Top speed along a path, m/s.
+  float speed = 3.5f;
+  /// Speeding up and braking, m/s².
+  float acceleration = 8.0f;
+  /// Turning towards the motion, degrees/s.
+  float angularSpeed = 120.0f;
+  /// The path ends this far (m, along the path) from its end point.
+  float stoppingDistance = 0.0f;
+  /// Whether the agent turns its object towards its direction of motion (about the vertical only).
+  bool updateRotation = true;
+  /// Height of the object's position above the agent's point on the mesh, m.
+  float baseOffset = 0.0f;
+
+  template <class V>
+  void reflect(V& v) {
+    v("speed", speed);
+    v("acceleration", acceleration);
+    v("angularSpeed", angularSpeed);
+    v("stoppingDistance", stoppingDistance);
+    v("updateRotation", updateRotation);
+    v("baseOffset", baseOffset);
+  }
+
+  void onEnable() override;
+  void onDisable() override;
+
+  /// Plans a path to `target` (or to the reachable point nearest it). False, with no path, when the agent is
+  /// disabled or off the mesh, or no mesh lies within the destination search radius of `target`.
+  bool setDestination(const Vec3& target);
+  /// The point the current (or last) destination was found at on the mesh.
+  Vec3 destination() const { return destination_; }
+  bool hasPath() const { return hasPath_; }
+  /// True while a requested path waits for the mesh (a destination set before the mesh was built).
+  bool pathPending() const { return pathPending_; }
+  /// Whether the current (or last) path reaches its destination.
+  NavPathStatus pathStatus() const { return pathStatus_; }
+  /// Length along the path left to walk, m: 0 without a path, infinite while a path is pending.
+  float remainingDistance() const;
+  /// Drops the path; the agent stops where it is.
+  void resetPath();
+  /// Moves by `offset` (its vertical part is dropped: the agent keeps to the mesh's surface), sliding along
+  /// the mesh's edges and stopping at them. An agent with a path keeps it and walks on from the new point.
+  void move(const Vec3& offset);
+  /// Puts the agent on the mesh at the point nearest `position`, dropping its path; false (and it stays)
+  /// when no mesh is near.
+  bool warp(const Vec3& position);
+  /// True when the agent stands on the current mesh.
+  bool isOnNavMesh();
+  /// Current velocity along the path, m/s (zero when pushed by relative moves only).
+  Vec3 velocity() const { return velocity_; }
+
+ private:
+  friend class NavMesh;
+  /// Finds the agent's polygon from its object position; false when no mesh is near.
+  bool locate();
+  /// Keeps the agent in step with its object and the mesh: re-locates after the mesh or the object moved,
+  /// plans again where the mesh changed.
+  bool sync();
+  bool plan();
+  void step(float dt);
+  void writePosition(const Vec3& onMesh);
+  void arrive();
+  void updateRemaining();
+
+  std::unique_ptr<detail::NavAgentState> state_;
+  Vec3 destination_{};
+  Vec3 requested_{};
+  Vec3 lastWritten_{};
+  Vec3 velocity_{};
+  float currentSpeed_ = 0;
+  float remaining_ = 0;
+  uint64_t meshVersion_ = 0;
+  bool located_ = false;
+  bool hasPath_ = false;
+  bool pathPending_ = false;
+  NavPathStatus pathStatus_ = NavPathStatus::Failed;
+};
+
+}  // namespace nw

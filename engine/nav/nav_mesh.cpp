@@ -1,0 +1,316 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_bake.h"
+#include "engine/nav/nav_cache.h"
+#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_runtime.h"
+#include "engine/nav/nav_surface.h"
+#include "engine/platform/data_paths.h"
+#include "engine/scene/transform.h"
+
+namespace nw {
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the navigation layer keeps 32-bit polygon refs");
+
+namespace {
+// An obstacle is carved again once it has moved or turned this much.
+constexpr float kRecarveDistance = 0.05f;
+constexpr float kRecarveAngle = 1.0f;
+
+bool sameCarve(const detail::NavCarveShape& a, const detail::NavCarveShape& b) {
+  if (a.cylinder != b.cylinder) return false;
+  if (distance(a.center, b.center) > kRecarveDistance) return false;
+  if (a.cylinder)
+    return std::fabs(a.radius - b.radius) <= kRecarveDistance &&
+           std::fabs(a.height - b.height) <= kRecarveDistance;
+  return distance(a.halfExtents, b.halfExtents) <= kRecarveDistance &&
+         std::fabs(deltaAngle(a.yaw, b.yaw)) <= kRecarveAngle;
+}
+
+void gatherSurfaces(const SceneObject& o, NavGeometry& geometry, const NavSettings*& settings) {
+  if (!o.activeSelf()) return;
+  for (const auto& c : o.components()) {
+    if (auto* s = dynamic_cast<const NavSurface*>(c.get())) {
+      if (s->enabled() && !s->destroyRequested())
+        geometry.addBox(o.transform().localToWorldMatrix(), s->center, s->size, s->kind);
+    } else if (auto* n = dynamic_cast<const NavSettings*>(c.get())) {
+      if (!settings && n->enabled() && !n->destroyRequested()) settings = n;
+    }
+  }
+  for (const auto& ch : o.children()) gatherSurfaces(*ch, geometry, settings);
+}
+
+template <typename T>
+void dropDead(std::vector<Ref<T>>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<T>& r) { return !r; }), list.end());
+}
+}  // namespace
+
+NavMesh& NavMesh::get() {
+  static NavMesh* mesh = [] {
+    auto* m = new NavMesh();  // lives for the whole run, like the world
+    World::get().addSystem(m);
+    return m;
+  }();
+  return *mesh;
+}
+
+NavMesh::NavMesh()
+    : runtime_(std::make_unique<detail::NavRuntime>()),
+      pathPolys_(kMaxPathPolys),
+      cornerBuffer_(kMaxCorners * 3),
+      cornerFlags_(kMaxCorners),
+      cornerPolys_(kMaxCorners) {}
+
+NavMesh::~NavMesh() = default;
+
+void NavMesh::setCacheDirectory(std::string directory) { cacheDirectory_ = std::move(directory); }
+
+std::string NavMesh::cacheDirectory() const {
+  if (cacheDirectory_) return *cacheDirectory_;
+  return (std::filesystem::path(DataPaths::current()) / "navmesh").string();
+}
+
+void NavMesh::clear() {
+  for (const auto& r : obstacles_)
+    if (NavObstacle* o = r.get()) o->carveHandle_ = 0;
+  runtime_->clear();
+  key_ = 0;
+  source_ = NavBuildSource::None;
+  ++version_;
+}
+
+bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings) {
+  const uint64_t key = geometry.hash(settings);
+  if (runtime_->loaded() && key == key_) return true;
+  clear();
+  if (geometry.empty()) return false;
+  settings_ = settings;
+
+  const std::string dir = cacheDirectory();
+  const std::string path =
+      dir.empty() ? std::string() : (std::filesystem::path(dir) / navCacheFileName(key)).string();
+  NavBakedMesh baked;
+  if (!path.empty() && readNavCache(path, key, settings, baked) && runtime_->load(baked)) {
+    source_ = NavBuildSource::Cache;
+  } else {
+    if (!bakeNavMesh(geometry, settings, baked)) return false;
+    baked.key = key;
+    if (!runtime_->load(baked)) {
+      Log::error("Navigation mesh could not be created from its baked tiles");
+      return false;
+    }
+    source_ = NavBuildSource::Built;
+    if (!path.empty()) writeCache(baked);
+  }
+  key_ = key;
+  ++version_;
+  recarveAll();
+  return true;
+}
+
+void NavMesh::writeCache(const NavBakedMesh& baked) {
+  namespace fs = std::filesystem;
+  const fs::path dir(cacheDirectory());
+  if (!writeNavCache((dir / navCacheFileName(baked.key)).string(), baked)) {
+    Log::error("Navigation mesh cache not written to " + dir.string());
+    return;
+  }
+  std::error_code ec;
+  std::vector<std::pair<fs::file_time_type, fs::path>> entries;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("navmesh-", 0) == 0 && e.path().extension() == ".bin")
+      entries.emplace_back(e.last_write_time(ec), e.path());
+  }
+  if (entries.size() <= static_cast<size_t>(kMaxCacheEntries)) return;
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = kMaxCacheEntries; i < entries.size(); ++i)
+    if (entries[i].second.filename() != navCacheFileName(baked.key)) fs::remove(entries[i].second, ec);
+}
+
+bool NavMesh::buildFromScene() {
+  surfacesDirty_ = false;
+  NavGeometry geometry;
+  const NavSettings* settings = nullptr;
+  for (SceneObject* root : World::get().allRoots()) gatherSurfaces(*root, geometry, settings);
+  if (geometry.empty()) {
+    if (runtime_->loaded()) clear();
+    return false;
+  }
+  return build(geometry, settings ? settings->settings : NavMeshSettings{});
+}
+
+bool NavMesh::ensureMesh() {
+  if (surfacesDirty_) buildFromScene();
+  return runtime_->loaded();
+}
+
+bool NavMesh::hasMesh() { return ensureMesh(); }
+
+const dtNavMesh* NavMesh::detourMesh() { return ensureMesh() ? runtime_->mesh() : nullptr; }
+dtNavMeshQuery* NavMesh::detourQuery() { return ensureMesh() ? runtime_->query() : nullptr; }
+const dtQueryFilter* NavMesh::detourFilter() { return runtime_->filter(); }
+
+Vec3 NavMesh::locateExtents() const {
+  return {2.0f, std::max(settings_.agentHeight * 0.5f, settings_.maxClimb * 2.0f), 2.0f};
+}
+
+Vec3 NavMesh::destinationExtents() const {
+  return {destinationSearchRadius_, settings_.agentHeight, destinationSearchRadius_};
+}
+
+unsigned int NavMesh::nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) {
+  if (!runtime_->loaded()) return 0;
+  const float p[3] = {point.x, point.y, point.z};
+  const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+  float out[3];
+  dtPolyRef ref = 0;
+  if (dtStatusFailed(runtime_->query()->findNearestPoly(p, ext, runtime_->filter(), &ref, out)) || !ref)
+    return 0;
+  nearest = {out[0], out[1], out[2]};
+  return ref;
+}
+
+int NavMesh::planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, Vec3& end, bool& partial) {
+  dtNavMeshQuery* q = runtime_->query();
+  Vec3 target;
+  const dtPolyRef endRef = nearestPoly(to, destinationExtents(), target);
+  if (!startRef || !endRef) return 0;
+  const float s[3] = {start.x, start.y, start.z};
+  const float e[3] = {target.x, target.y, target.z};
+  int n = 0;
+  const dtStatus st =
+      q->findPath(startRef, endRef, s, e, runtime_->filter(), pathPolys_.data(), &n, kMaxPathPolys);
+  if (dtStatusFailed(st) || n == 0) return 0;
+  partial = pathPolys_[static_cast<size_t>(n) - 1] != endRef;
+  if (partial) {
+    float c[3];
+    bool over = false;
+    if (dtStatusFailed(q->closestPointOnPoly(pathPolys_[static_cast<size_t>(n) - 1], e, c, &over))) return 0;
+    target = {c[0], c[1], c[2]};
+  }
+  end = target;
+  return n;
+}
+
+NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out) {
+  out.status = NavPathStatus::Failed;
+  out.corners.clear();
+  if (!ensureMesh()) return out.status;
+  applyObstacleChanges();
+  Vec3 start, end;
+  const dtPolyRef startRef = nearestPoly(from, locateExtents(), start);
+  bool partial = false;
+  const int n = planPolys(startRef, start, to, end, partial);
+  if (n == 0) return out.status;
+  const float s[3] = {start.x, start.y, start.z};
+  const float e[3] = {end.x, end.y, end.z};
+  int count = 0;
+  if (dtStatusFailed(runtime_->query()->findStraightPath(s, e, pathPolys_.data(), n, cornerBuffer_.data(),
+                                                         cornerFlags_.data(), cornerPolys_.data(), &count,
+                                                         kMaxCorners)))
+    return out.status;
+  for (int i = 0; i < count; ++i)
+    out.corners.push_back({cornerBuffer_[i * 3], cornerBuffer_[i * 3 + 1], cornerBuffer_[i * 3 + 2]});
+  out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  return out.status;
+}
+
+std::optional<NavHit> NavMesh::samplePosition(const Vec3& point, float maxDistance) {
+  if (!(maxDistance >= 0) || !ensureMesh()) return std::nullopt;
+  applyObstacleChanges();
+  // Every area counts, whatever the walk filter includes.
+  dtQueryFilter all;
+  all.setIncludeFlags(0xffff);
+  all.setExcludeFlags(0);
+  const float p[3] = {point.x, point.y, point.z};
+  const float ext[3] = {maxDistance, maxDistance, maxDistance};
+  float out[3];
+  dtPolyRef ref = 0;
+  if (dtStatusFailed(runtime_->query()->findNearestPoly(p, ext, &all, &ref, out)) || !ref)
+    return std::nullopt;
+  const Vec3 hit{out[0], out[1], out[2]};
+  const float d = distance(point, hit);
+  if (d > maxDistance) return std::nullopt;
+  return NavHit{hit, d};
+}
+
+void NavMesh::registerAgent(NavAgent& agent) {
+  dropDead(agents_);
+  if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.emplace_back(&agent);
+}
+
+void NavMesh::registerObstacle(NavObstacle& obstacle) {
+  dropDead(obstacles_);
+  if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end())
+    obstacles_.emplace_back(&obstacle);
+}
+
+void NavMesh::unregisterObstacle(NavObstacle& obstacle) {
+  if (obstacle.carveHandle_) runtime_->removeCarve(obstacle.carveHandle_);
+  obstacle.carveHandle_ = 0;
+  obstacles_.erase(std::remove_if(obstacles_.begin(), obstacles_.end(),
+                                  [&](const Ref<NavObstacle>& r) { return !r || r == &obstacle; }),
+                   obstacles_.end());
+}
+
+void NavMesh::recarveAll() {
+  for (const auto& r : obstacles_)
+    if (NavObstacle* o = r.get()) o->carveHandle_ = 0;
+  applyCarves();
+}
+
+void NavMesh::applyObstacleChanges() {
+  if (ensureMesh()) applyCarves();
+}
+
+void NavMesh::applyCarves() {
+  dropDead(obstacles_);
+  for (const auto& r : obstacles_) {
+    NavObstacle& o = *r.get();
+    const detail::NavCarveShape shape = o.worldShape(settings_.agentRadius, settings_.maxClimb);
+    if (o.carveHandle_ && sameCarve(shape, o.carved_)) continue;
+    if (o.carveHandle_) runtime_->removeCarve(o.carveHandle_);
+    o.carveHandle_ = runtime_->addCarve(shape);
+    o.carved_ = shape;
+  }
+  if (runtime_->update()) ++version_;
+}
+
+void NavMesh::stepAgents(float dt) {
+  dropDead(agents_);
+  // Index loop: an agent's step may not add agents, but stays safe if a list change ever happens.
+  for (size_t i = 0; i < agents_.size(); ++i)
+    if (NavAgent* a = agents_[i].get(); a && a->isActiveAndEnabled()) a->step(dt);
+}
+
+void NavMesh::preUpdate() {
+  if (!ensureMesh()) return;
+  applyCarves();
+  const float dt = Time::deltaTime();
+  if (dt > 0) stepAgents(dt);
+}
+
+void NavMesh::sceneUnloaded() {
+  dropDead(agents_);
+  dropDead(obstacles_);
+  clear();
+  surfacesDirty_ = false;
+}
+
+void NavMesh::sceneBuilt(Scene&) { buildFromScene(); }
+
+}  // namespace nw

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/core/clock.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_cache.h"
+#include "engine/nav/nav_mesh.h"
+#include "support/world_fixture.h"
+#include "tests/engine/nav/nav_test_level.h"
+
+namespace nw {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr Vec3 kWestOfInnerWall{2, 0, 1};
+constexpr Vec3 kEastOfInnerWall{6, 0, 1};
+constexpr Vec3 kRoomB{16, 0, 4};
+constexpr Vec3 kBeforeDoor{7, 0, 4};
+
+class NavTest : public test::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    cacheDir_ = fs::temp_directory_path() / ("nw_nav_tests_" + std::to_string(::getpid())) / name;
+    fs::remove_all(cacheDir_);
+    NavMesh::get().setCacheDirectory(cacheDir_.string());
+    door_ = test::makeNavTestLevel(world());
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    fs::remove_all(cacheDir_.parent_path());
+  }
+
+  NavMesh& mesh() { return NavMesh::get(); }
+
+  NavAgent* makeAgent(const Vec3& at) {
+    SceneObject* o = make("Agent");
+    o->transform().setPosition(at);
+    return o->addComponent<NavAgent>();
+  }
+
+  void setDoorClosed(bool closed) {
+    door_->setEnabled(closed);
+    mesh().applyObstacleChanges();
+  }
+
+  /// Steps until the agent has no path (at most `seconds` of game time); true when it got there.
+  bool walk(NavAgent& agent, float seconds = 20) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame) && agent.hasPath(); ++i) step();
+    return !agent.hasPath();
+  }
+
+  static Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+  fs::path cacheDir_;
+  NavObstacle* door_ = nullptr;
+};
+
+// Where the path's segments cross the plane x = `x`, as z values.
+std::vector<float> crossingsAtX(const NavPath& path, float x) {
+  std::vector<float> out;
+  for (size_t i = 1; i < path.corners.size(); ++i) {
+    const Vec3 a = path.corners[i - 1], b = path.corners[i];
+    if ((a.x - x) * (b.x - x) <= 0 && a.x != b.x) out.push_back(a.z + (b.z - a.z) * (x - a.x) / (b.x - a.x));
+  }
+  return out;
+}
+
+TEST_F(NavTest, PathsGoAroundWallsAndThroughTheDoorGap) {
+  wake();
+  NavPath path;
+  ASSERT_EQ(mesh().findPath(kWestOfInnerWall, kEastOfInnerWall, path), NavPathStatus::Complete);
+  EXPECT_LT(distance(flat(path.corners.back()), kEastOfInnerWall), 0.05f);
+  // The inner wall runs from z 0 to 6: the only way past it is its north end.
+  const auto inner = crossingsAtX(path, 4);
+  ASSERT_FALSE(inner.empty());
+  for (float z : inner) EXPECT_GT(z, 6.2f);
+  EXPECT_GT(path.length(), 2 * std::hypot(2.0f, 5.3f));
+
+  ASSERT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Complete);
+  for (float z : crossingsAtX(path, 8)) {
+    EXPECT_GT(z, 3.4f);
+    EXPECT_LT(z, 4.6f);
+  }
+}
+
+TEST_F(NavTest, ClosedDoorEndsThePathAtItsObstacleAndAnOpenOneLetsItThrough) {
+  wake();
+  NavPath path;
+  setDoorClosed(true);
+  ASSERT_TRUE(door_->carving());
+  ASSERT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Partial);
+  const Vec3 end = path.corners.back();
+  EXPECT_LT(end.x, 8.0f);
+  EXPECT_LT(distance(flat(end), Vec3{8, 0, 4}), 1.0f);
+
+  setDoorClosed(false);
+  EXPECT_FALSE(door_->carving());
+  ASSERT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Complete);
+  EXPECT_LT(distance(flat(path.corners.back()), kRoomB), 0.05f);
+}
+
+TEST_F(NavTest, AgentsPlanAgainWhenTheDoorChangesUnderTheirPath) {
+  struct Case {
+    const char* name;
+    bool closedAtStart;
+    NavPathStatus expected;
+  };
+  const Case cases[] = {{"door closes on the way", false, NavPathStatus::Partial},
+                        {"door opens on the way", true, NavPathStatus::Complete}};
+  wake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDoorClosed(c.closedAtStart);
+    NavAgent* agent = makeAgent(kWestOfInnerWall);
+    agent->speed = 4;
+    ASSERT_TRUE(agent->setDestination(kRoomB));
+    runFor(1.0f);
+    ASSERT_TRUE(agent->hasPath());
+    setDoorClosed(!c.closedAtStart);
+    ASSERT_TRUE(walk(*agent));
+    EXPECT_EQ(agent->pathStatus(), c.expected);
+    const Vec3 at = agent->transform().position();
+    if (c.expected == NavPathStatus::Partial) {
+      EXPECT_LT(at.x, 8.0f);
+      EXPECT_LT(distance(flat(at), Vec3{8, 0, 4}), 1.0f);
+    } else {
+      EXPECT_LT(distance(flat(at), kRoomB), 0.05f);
+    }
+    world().destroy(&agent->gameObject());
+    step();
+  }
+}
+
+TEST_F(NavTest, RelativeMovesNeverLeaveTheMesh) {
+  struct Case {
+    const char* name;
+    Vec3 start;
+    Vec3 push;  // per frame
+    bool doorClosed;
+    float minX, maxX, minZ;  // where the agent must stay
+  };
+  const Case cases[] = {
+      {"into the south wall", {2, 0, 1}, {0, 0, -0.1f}, false, 0, 8, 0.3f},
+      {"into the inner wall", {2, 0, 1}, {0.1f, 0, 0}, false, 0, 3.8f, 0},
+      {"diagonal into a corner", {6, 0, 1}, {0.07f, 0.5f, -0.07f}, false, 4, 7.8f, 0.3f},
+      {"through the closed door", kBeforeDoor, {0.1f, 0, 0}, true, 0, 7.8f, 0},
+      {"through the open door", kBeforeDoor, {0.1f, 0, 0}, false, 11, 18, 0},
+  };
+  wake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDoorClosed(c.doorClosed);
+    NavAgent* agent = makeAgent(c.start);
+    for (int i = 0; i < 60; ++i) {
+      agent->move(c.push);
+      const Vec3 at = agent->transform().position();
+      ASSERT_TRUE(mesh().samplePosition(at, 0.05f)) << at.x << " " << at.y << " " << at.z;
+      ASSERT_LE(at.x, c.maxX);
+      ASSERT_GE(at.z, c.minZ);
+    }
+    EXPECT_GE(agent->transform().position().x, c.minX);
+    world().destroy(&agent->gameObject());
+    step();
+  }
+}
+
+TEST_F(NavTest, AnAgentInsideANewlyCarvedAreaWalksOutOfIt) {
+  wake();
+  NavAgent* agent = makeAgent({8, 0, 4});
+  ASSERT_TRUE(agent->isOnNavMesh());
+  setDoorClosed(true);
+  for (int i = 0; i < 30; ++i) agent->move({-0.1f, 0, 0});
+  const Vec3 at = agent->transform().position();
+  EXPECT_LT(at.x, 6.0f);
+  EXPECT_TRUE(mesh().samplePosition(at, 0.05f));
+  EXPECT_TRUE(agent->setDestination(kWestOfInnerWall));
+  EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+}
+
+TEST_F(NavTest, SamplePositionFindsTheMeshWithinTheDistanceOnly) {
+  struct Case {
+    Vec3 point;
+    bool found;
+  };
+  // The mesh ends 0.4 m inside the south wall's middle line (z = 0.4), and its surface is at y = 0.
+  const Case cases[] = {
+      {{2, 0, 2}, true},     {{2, 0.8f, 2}, true},   {{2, 0, -0.2f}, true},
+      {{2, 1.2f, 2}, false}, {{2, 0, -0.9f}, false}, {{-3, 0, 4}, false},
+  };
+  wake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.point.x << " " << c.point.y << " " << c.point.z);
+    const auto hit = mesh().samplePosition(c.point, 1.0f);
+    ASSERT_EQ(hit.has_value(), c.found);
+    if (hit) {
+      EXPECT_LE(hit->distance, 1.0f);
+      EXPECT_NEAR(distance(hit->position, c.point), hit->distance, 1e-4f);
+      EXPECT_NEAR(hit->position.y, 0, 0.1f);
+    }
+  }
+}
+
+TEST_F(NavTest, AgentArrivesWithinItsStoppingDistance) {
+  wake();
+  for (float stop : {0.0f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(stop);
+    NavAgent* agent = makeAgent(kEastOfInnerWall);
+    agent->stoppingDistance = stop;
+    ASSERT_TRUE(agent->setDestination(kRoomB));
+    EXPECT_TRUE(agent->hasPath());
+    EXPECT_FALSE(agent->pathPending());
+    EXPECT_GT(agent->remainingDistance(), 10.0f);
+    ASSERT_TRUE(walk(*agent));
+    EXPECT_EQ(agent->remainingDistance(), 0.0f);
+    EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+    const float left = distance(flat(agent->transform().position()), kRoomB);
+    EXPECT_LE(left, stop + 0.05f);
+    EXPECT_GE(left, stop - 0.05f);
+    world().destroy(&agent->gameObject());
+    step();
+  }
+}
+
+TEST_F(NavTest, AgentsStandStillAtTimeScaleZeroAndTurnTowardsTheirMotion) {
+  wake();
+  NavAgent* agent = makeAgent(kEastOfInnerWall);
+  agent->angularSpeed = 720;
+  ASSERT_TRUE(agent->setDestination(kBeforeDoor));
+  Time::setTimeScale(0);
+  const Vec3 before = agent->transform().position();
+  step(30);
+  EXPECT_EQ(agent->transform().position(), before);
+  EXPECT_TRUE(agent->hasPath());
+  Time::setTimeScale(1);
+  step(30);
+  const Vec3 v = agent->velocity();
+  ASSERT_GT(std::hypot(v.x, v.z), 0.5f);
+  const Vec3 facing = agent->transform().forward();
+  EXPECT_GT(dot(facing, Vec3{v.x, 0, v.z}.normalized()), 0.99f);
+}
+
+TEST_F(NavTest, ASecondBuildWithTheSameInputsLoadsFromTheCache) {
+  const NavGeometry geometry = test::navTestLevelGeometry();
+  const NavMeshSettings settings;
+  NavPath built, cached;
+  ASSERT_TRUE(mesh().build(geometry, settings));
+  EXPECT_EQ(mesh().lastBuildSource(), NavBuildSource::Built);
+  mesh().findPath(kWestOfInnerWall, kRoomB, built);
+
+  mesh().clear();
+  ASSERT_TRUE(mesh().build(geometry, settings));
+  EXPECT_EQ(mesh().lastBuildSource(), NavBuildSource::Cache);
+  mesh().findPath(kWestOfInnerWall, kRoomB, cached);
+  EXPECT_EQ(cached.corners, built.corners);
+
+  // Other inputs, other entry.
+  NavMeshSettings wider = settings;
+  wider.agentRadius = 0.5f;
+  ASSERT_TRUE(mesh().build(geometry, wider));
+  EXPECT_EQ(mesh().lastBuildSource(), NavBuildSource::Built);
+
+  // A damaged entry is built again, not trusted.
+  const fs::path entry = cacheDir_ / navCacheFileName(geometry.hash(settings));
+  ASSERT_TRUE(fs::exists(entry));
+  {
+    std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(fs::file_size(entry) / 2));
+    f.put('\x5a').put('\xa5');
+  }
+  ASSERT_TRUE(mesh().build(geometry, settings));
+  EXPECT_EQ(mesh().lastBuildSource(), NavBuildSource::Built);
+}
+
+TEST_F(NavTest, SceneSurfacesBuildTheMeshAndChangesRebuildIt) {
+  wake();
+  ASSERT_TRUE(mesh().hasMesh());
+  EXPECT_EQ(mesh().lastBuildSource(), NavBuildSource::Built);
+  const uint64_t version = mesh().version();
+  step();
+  EXPECT_EQ(mesh().version(), version);
+
+  // Without room B's floor nothing lies near its middle.
+  world().find("Level/Box2")->setActive(false);
+  NavPath path;
+  EXPECT_EQ(mesh().findPath(kWestOfInnerWall, kRoomB, path), NavPathStatus::Failed);
+  EXPECT_TRUE(path.corners.empty());
+  EXPECT_FALSE(mesh().samplePosition(kRoomB, 1.0f));
+}
+
+}  // namespace
+}  // namespace nw
