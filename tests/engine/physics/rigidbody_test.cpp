@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "support/world_fixture.h"
+
+namespace nw {
+namespace {
+
+// The player's head on a floor whose top is at y = 0: kinematic and without gravity during play, with its
+// box collider switched off, as the death sequence finds it.
+class RigidbodyTest : public test::WorldTest {
+ protected:
+  SceneObject* head = nullptr;
+  Rigidbody* body = nullptr;
+  BoxCollider* skull = nullptr;
+
+  void SetUp() override {
+    WorldTest::SetUp();
+    auto* floor = make("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<BoxCollider>()->size = {20, 1, 20};
+    auto* player = make("Player");
+    player->transform().setPosition({0, 0, 0});
+    head = make("Head", player);
+    head->transform().setLocalPosition({0, 3, 0});
+    body = head->addComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* shell = make("Shell", head);
+    skull = shell->addComponent<BoxCollider>();
+    skull->size = {0.3f, 0.3f, 0.3f};
+    skull->setEnabled(false);
+    wake();
+  }
+  float headY() const { return head->transform().position().y; }
+};
+
+TEST_F(RigidbodyTest, KinematicBodyStaysWhereItsTransformPutsIt) {
+  runFor(0.5f);
+  EXPECT_FLOAT_EQ(headY(), 3);
+  head->transform().setLocalPosition({1, 2, 0});
+  runFor(0.5f);
+  EXPECT_FLOAT_EQ(headY(), 2);
+  EXPECT_EQ(body->velocity(), Vec3{});
+}
+
+TEST_F(RigidbodyTest, DeadHeadFallsUnderGravityAndComesToRestOnTheFloor) {
+  runFor(0.2f);
+  skull->setEnabled(true);
+  body->isKinematic = false;
+  body->useGravity = true;
+  const float t0 = Time::time();
+  runFor(0.4f);
+  const float fell = 3 - headY();
+  const float t = Time::time() - t0;
+  EXPECT_NEAR(fell, 0.5f * 9.81f * t * t, 0.12f) << "free fall";
+  EXPECT_LT(body->velocity().y, -3.0f);
+  runFor(3.0f);
+  EXPECT_NEAR(headY(), 0.15f, 0.05f) << "resting on the floor, half its box above it";
+  EXPECT_NEAR(head->transform().position().x, 0, 0.2f);
+  EXPECT_NEAR(body->velocity().magnitude(), 0, 0.05f);
+  // The collider went with it: a ray down from above meets the head, not the floor.
+  auto hit = Physics::raycast({0, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, skull);
+}
+
+TEST_F(RigidbodyTest, DynamicBodyWithoutGravityFloatsAndKeepsItsVelocity) {
+  skull->setEnabled(true);
+  body->isKinematic = false;
+  step(1, Time::fixedDeltaTime);
+  body->setVelocity({1, 0, 0});
+  runFor(1.0f);
+  EXPECT_NEAR(headY(), 3, 1e-3);
+  EXPECT_NEAR(head->transform().position().x, 0.95f, 0.1f);
+}
+
+TEST_F(RigidbodyTest, HandMovedDynamicBodyStartsFromItsNewPlace) {
+  skull->setEnabled(true);
+  body->isKinematic = false;
+  body->useGravity = true;
+  runFor(3.0f);
+  head->transform().setPosition({4, 2, 0});
+  step(1, Time::fixedDeltaTime);
+  EXPECT_NEAR(head->transform().position().x, 4, 1e-3);
+  EXPECT_LT(headY(), 2.0f);
+  EXPECT_GT(headY(), 1.9f);
+}
+
+}  // namespace
+}  // namespace nw
