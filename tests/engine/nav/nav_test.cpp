@@ -187,6 +187,51 @@ TEST_F(NavTest, AnAgentInsideANewlyCarvedAreaWalksOutOfIt) {
   EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
 }
 
+TEST_F(NavTest, ObstaclesCarveWhereTheyStandWidenedByTheAgentRadius) {
+  struct Case {
+    const char* name;
+    NavObstacleShape shape;
+    Vec3 size;
+    Vec3 euler;
+    Vec3 carved, kept;  // a point cut out of the mesh, and one left on it
+  };
+  // Each obstacle stands in room B around (14, 1, 4); the cylinder has radius 0.5, carving 0.8 with the
+  // agent radius.
+  const Case cases[] = {
+      {"box turned right",
+       NavObstacleShape::Box,
+       {0.2f, 2, 6},
+       {0, 45, 0},
+       {15.5f, 0, 5.5f},
+       {15.5f, 0, 2.5f}},
+      {"box turned left",
+       NavObstacleShape::Box,
+       {0.2f, 2, 6},
+       {0, -45, 0},
+       {15.5f, 0, 2.5f},
+       {15.5f, 0, 5.5f}},
+      {"box tipped over", NavObstacleShape::Box, {0.2f, 0.2f, 3}, {90, 0, 0}, {14, 0, 4}, {14, 0, 5.2f}},
+      {"cylinder", NavObstacleShape::Cylinder, {}, {}, {14.3f, 0, 4}, {15.2f, 0, 4}},
+  };
+  wake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* o = make("Obstacle");
+    o->transform().setPosition({14, 1, 4});
+    o->transform().setEulerAngles(c.euler);
+    auto* obstacle = o->addComponent<NavObstacle>();
+    obstacle->shape = c.shape;
+    obstacle->size = c.size;
+    mesh().applyObstacleChanges();
+    ASSERT_TRUE(obstacle->carving());
+    EXPECT_FALSE(mesh().samplePosition(c.carved, 0.2f));
+    EXPECT_TRUE(mesh().samplePosition(c.kept, 0.2f));
+    world().destroy(o);
+    step();
+    EXPECT_TRUE(mesh().samplePosition(c.carved, 0.2f));
+  }
+}
+
 TEST_F(NavTest, SamplePositionFindsTheMeshWithinTheDistanceOnly) {
   struct Case {
     Vec3 point;
