@@ -165,7 +165,7 @@ dtNavMeshQuery* NavMesh::detourQuery() { return ensureMesh() ? runtime_->query()
 const dtQueryFilter* NavMesh::detourFilter() { return runtime_->filter(); }
 
 Vec3 NavMesh::locateExtents() const {
-  return {2.0f, std::max(settings_.agentHeight * 0.5f, settings_.maxClimb * 2.0f), 2.0f};
+  return {2.0f, std::max(settings_.agentHeight, settings_.maxClimb * 2.0f), 2.0f};
 }
 
 Vec3 NavMesh::destinationExtents() const {
