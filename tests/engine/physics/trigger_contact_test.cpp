@@ -212,5 +212,34 @@ TEST_F(TriggerContactTest, StaticVolumesAreTurnedBoxesPlacedUntilSynced) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"Sensor exit Beam", "Beam exit Sensor"}));
 }
 
+TEST_F(TriggerContactTest, InstantiatedCopiesCarryTheirColliderAndBody) {
+  registerPhysicsComponents();
+  auto* spot = make("Spot");
+  spot->transform().setPosition({0, 0, -30});
+  auto* box = spot->addComponent<BoxCollider>();
+  box->isTrigger = true;
+  box->size = {3, 1, 3};
+  box->center = {0, 0.5f, 0};
+  SceneObject* copy = World::get().instantiate(*spot);
+  ASSERT_NE(copy, nullptr);
+  copy->transform().setPosition({0, 0, -40});
+  auto* cart = make("Cart");
+  auto* cartBody = cart->addComponent<Rigidbody>();
+  cartBody->isKinematic = true;
+  cartBody->useGravity = false;
+  SceneObject* cartCopy = World::get().instantiate(*cart);
+  ASSERT_NE(cartCopy, nullptr);
+  EXPECT_TRUE(cartCopy->getComponent<Rigidbody>()->isKinematic);
+  EXPECT_FALSE(cartCopy->getComponent<Rigidbody>()->useGravity);
+  const BoxCollider* copied = copy->getComponent<BoxCollider>();
+  EXPECT_TRUE(copied->isTrigger);
+  EXPECT_EQ(copied->size, box->size);
+  EXPECT_EQ(copied->center, box->center);
+  moveTo(1.2f, -41.2f);  // inside the copy's box only
+  fixedStep();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"Sensor enter Spot"}));
+  EXPECT_EQ(PhysicsWorld::get().contactCount(), 1u);
+}
+
 }  // namespace
 }  // namespace nw
