@@ -72,7 +72,7 @@ bool NavAgent::sync() {
     located_ = false;
     return false;
   }
-  mesh.applyObstacleChanges();
+  mesh.applyPendingCarves();
   const bool moved = located_ && distance(transform().position(), lastWritten_) > kMovedTolerance;
   if (located_ && !moved && meshVersion_ == mesh.version()) return true;
   if (located_ && !moved) {
@@ -190,7 +190,7 @@ bool NavAgent::warp(const Vec3& position) {
   if (!isActiveAndEnabled()) return false;
   NavMesh& mesh = NavMesh::get();
   if (!mesh.ensureMesh()) return false;
-  mesh.applyObstacleChanges();
+  mesh.applyPendingCarves();
   Vec3 nearest;
   const dtPolyRef ref = mesh.nearestPoly(position, mesh.locateExtents(), nearest);
   if (!ref) return false;

@@ -210,7 +210,7 @@ NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out) 
   out.status = NavPathStatus::Failed;
   out.corners.clear();
   if (!ensureMesh()) return out.status;
-  applyObstacleChanges();
+  applyPendingCarves();
   Vec3 start, end;
   const dtPolyRef startRef = nearestPoly(from, locateExtents(), start);
   bool partial = false;
@@ -231,7 +231,7 @@ NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out) 
 
 std::optional<NavHit> NavMesh::samplePosition(const Vec3& point, float maxDistance) {
   if (!(maxDistance >= 0) || !ensureMesh()) return std::nullopt;
-  applyObstacleChanges();
+  applyPendingCarves();
   // Every area counts, whatever the walk filter includes.
   dtQueryFilter all;
   all.setIncludeFlags(0xffff);
@@ -257,11 +257,13 @@ void NavMesh::registerObstacle(NavObstacle& obstacle) {
   dropDead(obstacles_);
   if (std::find(obstacles_.begin(), obstacles_.end(), &obstacle) == obstacles_.end())
     obstacles_.emplace_back(&obstacle);
+  obstaclesChanged_ = true;
 }
 
 void NavMesh::unregisterObstacle(NavObstacle& obstacle) {
   if (obstacle.carveHandle_) runtime_->removeCarve(obstacle.carveHandle_);
   obstacle.carveHandle_ = 0;
+  obstaclesChanged_ = true;
   obstacles_.erase(std::remove_if(obstacles_.begin(), obstacles_.end(),
                                   [&](const Ref<NavObstacle>& r) { return !r || r == &obstacle; }),
                    obstacles_.end());
@@ -277,7 +279,13 @@ void NavMesh::applyObstacleChanges() {
   if (ensureMesh()) applyCarves();
 }
 
+void NavMesh::applyPendingCarves() {
+  if (obstaclesChanged_) applyCarves();
+}
+
 void NavMesh::applyCarves() {
+  if (!runtime_->loaded()) return;
+  obstaclesChanged_ = false;
   dropDead(obstacles_);
   for (const auto& r : obstacles_) {
     NavObstacle& o = *r.get();

@@ -107,7 +107,10 @@ class NavMesh : public EngineSystem {
   void registerObstacle(NavObstacle& obstacle);
   void unregisterObstacle(NavObstacle& obstacle);
   void recarveAll();
+  /// Carves and lifts what changed, moved obstacles included.
   void applyCarves();
+  /// Applies carves only when obstacles were enabled or disabled since the last pass (moves wait for it).
+  void applyPendingCarves();
   void stepAgents(float dt);
   void writeCache(const struct NavBakedMesh& baked);
 
@@ -121,6 +124,7 @@ class NavMesh : public EngineSystem {
   NavBuildSource source_ = NavBuildSource::None;
   uint64_t version_ = 1;
   bool surfacesDirty_ = false;
+  bool obstaclesChanged_ = false;
   float destinationSearchRadius_ = 2.0f;
   std::vector<Ref<NavAgent>> agents_;
   std::vector<Ref<NavObstacle>> obstacles_;
