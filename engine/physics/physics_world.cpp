@@ -128,6 +128,7 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> liveBodies;  // body slots in use
   std::vector<Contact> contacts;     // sorted
   std::vector<Contact> scratch;
+  std::vector<uint32_t> rayCandidates;
   int dynamicBodies = 0;
 
   Impl() {
@@ -594,7 +595,8 @@ struct PhysicsWorld::Impl {
     const Vec3 mid = fromBt((wmin + wmax) * 0.5f);
     const float reach = distance(origin, mid) + fromBt(wmax - wmin).magnitude() * 0.5f + 1.0f;
     const float length = std::min(maxDistance, reach);
-    std::vector<uint32_t> candidates;
+    std::vector<uint32_t>& candidates = rayCandidates;
+    candidates.clear();
     RayCandidates cb;
     cb.out = &candidates;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);

@@ -89,5 +89,28 @@ TEST_F(RigidbodyTest, HandMovedDynamicBodyStartsFromItsNewPlace) {
   EXPECT_GT(headY(), 1.9f);
 }
 
+TEST_F(RigidbodyTest, BodyAddedAfterItsColliderTakesItAlong) {
+  // Component order on an object is the scene author's: the collider may come first.
+  auto* crate = make("Crate");
+  crate->transform().setPosition({5, 2, 0});
+  auto* box = crate->addComponent<BoxCollider>();
+  box->size = {0.4f, 0.4f, 0.4f};
+  step(1, Time::fixedDeltaTime);
+  auto* crateBody = crate->addComponent<Rigidbody>();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr) << "attached at the next step";
+  runFor(2.0f);
+  EXPECT_EQ(box->attachedRigidbody(), crateBody);
+  EXPECT_NEAR(crate->transform().position().y, 0.2f, 0.05f);
+  auto hit = Physics::raycast({5, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, box);
+  world().destroy(crateBody);
+  step(1, Time::fixedDeltaTime);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr) << "static again once its body is gone";
+  crate->transform().setPosition({5, 3, 0});
+  runFor(0.5f);
+  EXPECT_FLOAT_EQ(crate->transform().position().y, 3);
+}
+
 }  // namespace
 }  // namespace nw
