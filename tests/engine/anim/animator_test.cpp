@@ -225,6 +225,38 @@ TEST(AnimatorControllerFile, MalformedControllersNameTheirFault) {
   }
 }
 
+TEST(AnimatorControllerFile, EveryControllerOfTheGameLoads) {
+  const std::filesystem::path dir = std::filesystem::path(NW_SOURCE_DIR) / "content" / "animators";
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".json") continue;
+    ++files;
+    std::string error;
+    EXPECT_NE(AnimatorController::load(entry.path().string(), error), nullptr) << error;
+  }
+  EXPECT_GT(files, 0);
+}
+
+TEST(AnimatorControllerFile, MonsterWalkCallsItsFootstepsAndTurnsEndInIdle) {
+  std::string error;
+  auto c = AnimatorController::load(NW_SOURCE_DIR "/content/animators/monster.json", error);
+  ASSERT_NE(c, nullptr) << error;
+  ASSERT_GE(c->findParameter("Walking"), 0);
+  const AnimatorState& walk = c->states[static_cast<size_t>(c->findState("walk"))];
+  EXPECT_TRUE(walk.loop);
+  EXPECT_FALSE(walk.events.empty());
+  for (const AnimationEvent& e : walk.events) EXPECT_EQ(e.function, "PlayFootStep");
+  for (const char* turn : {"left_turn_2", "right_turn_2"}) {
+    SCOPED_TRACE(turn);
+    const int i = c->findState(turn);
+    ASSERT_GE(i, 0);
+    const auto& transitions = c->states[static_cast<size_t>(i)].transitions;
+    ASSERT_EQ(transitions.size(), 1u);
+    EXPECT_EQ(transitions[0].to, c->findState("idle"));
+    EXPECT_FLOAT_EQ(transitions[0].exitTime, 1);
+  }
+}
+
 TEST(AnimatorSceneFile, SceneNamesTheControllerFile) {
   World::reset();
   const std::filesystem::path dir = std::filesystem::path(NW_BINARY_DIR) / "anim_test_content";
