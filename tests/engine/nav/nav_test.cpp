@@ -93,6 +93,26 @@ TEST_F(NavTest, PathsGoAroundWallsAndThroughTheDoorGap) {
   }
 }
 
+TEST_F(NavTest, StairsLeadUpToTheFloorAbove) {
+  // A ground floor, ten 0.2 m steps rising along +x from x = 3, and a landing 2 m up; a ceiling slab over the
+  // far end of the ground floor, too low to walk under.
+  NavGeometry g;
+  g.addBox(Mat4{}, {5, -0.1f, 2}, {10, 0.2f, 4}, NavGeometryKind::Walkable);
+  for (int i = 1; i <= 10; ++i)
+    g.addBox(Mat4{}, {3 + 0.3f * (i - 0.5f), 0.1f * i, 1}, {0.3f, 0.2f * i, 2}, NavGeometryKind::Walkable);
+  g.addBox(Mat4{}, {8, 1.9f, 1}, {4, 0.2f, 2}, NavGeometryKind::Walkable);
+  g.addBox(Mat4{}, {8, 1.3f, 3}, {4, 0.2f, 2}, NavGeometryKind::Blocker);
+  ASSERT_TRUE(mesh().build(g, NavMeshSettings{}));
+
+  NavPath path;
+  ASSERT_EQ(mesh().findPath({1, 0, 3}, {9, 2, 1}, path), NavPathStatus::Complete);
+  EXPECT_NEAR(path.corners.back().y, 2.0f, 0.15f);
+  const auto upstairs = mesh().samplePosition({9, 2.5f, 1}, 1.0f);
+  ASSERT_TRUE(upstairs);
+  EXPECT_NEAR(upstairs->position.y, 2.0f, 0.15f);
+  EXPECT_FALSE(mesh().samplePosition({9, 0, 3}, 0.5f)) << "no walking under the low slab";
+}
+
 TEST_F(NavTest, ClosedDoorEndsThePathAtItsObstacleAndAnOpenOneLetsItThrough) {
   wake();
   NavPath path;
