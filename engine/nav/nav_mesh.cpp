@@ -161,8 +161,6 @@ bool NavMesh::ensureMesh() {
 bool NavMesh::hasMesh() { return ensureMesh(); }
 
 const dtNavMesh* NavMesh::detourMesh() { return ensureMesh() ? runtime_->mesh() : nullptr; }
-dtNavMeshQuery* NavMesh::detourQuery() { return ensureMesh() ? runtime_->query() : nullptr; }
-const dtQueryFilter* NavMesh::detourFilter() { return runtime_->filter(); }
 
 Vec3 NavMesh::locateExtents() const {
   return {2.0f, std::max(settings_.agentHeight, settings_.maxClimb * 2.0f), 2.0f};

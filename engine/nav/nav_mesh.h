@@ -20,8 +20,6 @@
 #include "engine/scene/world.h"
 
 class dtNavMesh;
-class dtNavMeshQuery;
-class dtQueryFilter;
 
 namespace nw {
 
@@ -76,11 +74,9 @@ class NavMesh : public EngineSystem {
   /// of every update pass; call it to see a change at once.
   void applyObstacleChanges();
 
-  /// The Detour mesh and query behind the service, for benchmarks that compare against bare Detour calls;
-  /// null with no mesh.
+  /// The Detour mesh behind the service, for benchmarks that compare against bare Detour calls; null with
+  /// no mesh.
   const dtNavMesh* detourMesh();
-  dtNavMeshQuery* detourQuery();
-  const dtQueryFilter* detourFilter();
 
   void preUpdate() override;
   void sceneUnloaded() override;
