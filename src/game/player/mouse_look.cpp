@@ -1,0 +1,53 @@
+#include "src/game/player/mouse_look.h"
+
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+
+namespace nw::game {
+
+void MouseLook::awake() {
+  registerMessage("SetOn", [this](const std::string& text) { SetOn(text == "true" || text == "True"); });
+}
+
+void MouseLook::start() {
+  sizeW = static_cast<float>(Screen::width());
+  sizeH = static_cast<float>(Screen::height());
+}
+
+void MouseLook::SetOn(bool on) {
+  isOn = on;
+  mDv = {0, 0};
+  onMouse = false;
+}
+
+void MouseLook::update() {
+  if (!isOn) return;
+  const std::vector<Touch>& touches = Input::touches();
+  if (!onMouse) {
+    for (const Touch& touch : touches) {
+      // Fingers that went down on the joystick or a button belong to them.
+      if (touch.phase != TouchPhase::Began || Input::isTouchOverUI(touch.fingerId)) continue;
+      mNew = touch.position;
+      onMouse = true;
+      oldXr = trX ? trX->localEulerAngles().y : 0;
+      oldYr = trY ? trY->localEulerAngles().x : 0;
+      fingerID = touch.fingerId;
+    }
+  }
+  if (!onMouse) return;
+  bool found = false;
+  for (const Touch& touch : touches) {
+    if (touch.fingerId != fingerID) continue;
+    found = true;
+    mOld = touch.position;
+    mDv = {(mNew.x - mOld.x) / sizeW, (mOld.y - mNew.y) / sizeH};
+    if (Transform* x = trX.get()) x->setRotation(Quaternion::euler(0, oldXr - sensitivityX * mDv.x, 0));
+    if (Transform* y = trY.get()) y->setLocalEulerAngles({oldYr - sensitivityY * mDv.y, 0, 0});
+  }
+  if (!found) {
+    mDv = {0, 0};
+    onMouse = false;
+  }
+}
+
+}  // namespace nw::game

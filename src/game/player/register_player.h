@@ -1,0 +1,8 @@
+#pragma once
+
+namespace nw::game {
+
+/// Registers the player's component types for scene files.
+void registerPlayerComponents();
+
+}  // namespace nw::game

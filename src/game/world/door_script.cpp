@@ -1,0 +1,101 @@
+#include "src/game/world/door_script.h"
+
+#include "engine/core/log.h"
+#include "src/game/level/game_manager.h"
+#include "src/game/level/tutorial_manager.h"
+#include "src/game/world/doors_manager.h"
+#include "src/game/world/key_script.h"
+
+namespace nw::game {
+
+namespace {
+constexpr const char* kDoorTriggeredLog = "玩家触发碰撞!";
+
+void showMessage(Ref<SceneObject> GameManager::*message) {
+  if (GameManager* gm = GameManager::Instance())
+    if (SceneObject* o = (gm->*message).get()) o->setActive(true);
+}
+
+void showDoorLockedPrompt() {
+  if (TutorialManager* t = TutorialManager::Instance()) t->ShowDoorLocked();
+}
+}  // namespace
+
+void DoorScript::awake() {
+  soundDoor.clear();
+  if (Transform* leaf = doorNegative.get()) {
+    soundDoor.emplace_back(leaf->getComponent<AudioSource>());
+    door1_0 = leaf->localEulerAngles().y;
+  }
+  if (Transform* leaf = doorPositive.get()) {
+    soundDoor.emplace_back(leaf->getComponent<AudioSource>());
+    door2_0 = leaf->localEulerAngles().y;
+  }
+  relative = 0;
+}
+
+void DoorScript::Trigger() {
+  if (isOpened) return;
+  PlayAudioOpenDoor();
+  isOpened = true;
+  inProcess = true;
+  Log::error(kDoorTriggeredLog);
+}
+
+void DoorScript::PlayerTrigger() {
+  if (lockedForever) {
+    PlayAudioLockedDoor();
+    showDoorLockedPrompt();
+    showMessage(&GameManager::msgDoorLocked);
+    return;
+  }
+  if (locked) {
+    KeyScript* key = opensMe.get();
+    if (key && key->isPickedUp()) {
+      PlayAudioUnlockDoor();
+      locked = false;
+      showMessage(&GameManager::msgDoorUnlocked);
+    } else {
+      PlayAudioLockedDoor();
+      showDoorLockedPrompt();
+      showMessage(&GameManager::msgDoorLocked);
+    }
+    if (locked) {
+      Log::error(kDoorTriggeredLog);
+      return;
+    }
+  }
+  const bool wasOpened = isOpened;
+  isOpened = !wasOpened;
+  if (wasOpened) {
+    PlayAudioCloseDoor();
+  } else {
+    PlayAudioOpenDoor();
+  }
+  inProcess = true;
+  Log::error(kDoorTriggeredLog);
+}
+
+void DoorScript::playOnLeaves(const std::shared_ptr<AudioClip>& clip) {
+  for (const Ref<AudioSource>& ref : soundDoor) {
+    AudioSource* source = ref.get();
+    if (!source) continue;
+    if (source->isPlaying()) source->stop();
+    source->playOneShot(clip);
+  }
+}
+
+void DoorScript::PlayAudioOpenDoor() {
+  if (DoorsManager* m = DoorsManager::Instance()) playOnLeaves(m->door_open);
+}
+void DoorScript::PlayAudioCloseDoor() {
+  if (DoorsManager* m = DoorsManager::Instance()) playOnLeaves(m->door_close);
+}
+void DoorScript::PlayAudioLockedDoor() {
+  if (DoorsManager* m = DoorsManager::Instance()) playOnLeaves(m->locked_door);
+}
+void DoorScript::PlayAudioUnlockDoor() {
+  if (DoorsManager* m = DoorsManager::Instance()) playOnLeaves(m->unlock_door);
+}
+
+}  // namespace nw::game

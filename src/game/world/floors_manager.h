@@ -1,0 +1,20 @@
+#pragma once
+// Requests for the floors the player needs. All floors stay active for the whole level, so a request
+// switches nothing.
+
+#include "engine/scene/component_types.h"
+
+namespace nw::game {
+
+class FloorsManager : public Behaviour {
+ public:
+  NW_COMPONENT(FloorsManager)
+  static FloorsManager* Instance();
+
+  template <class V>
+  void reflect(V&) {}
+
+  void NeedFloor(bool floor0, bool floor1, bool floor2);
+};
+
+}  // namespace nw::game

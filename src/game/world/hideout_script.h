@@ -1,0 +1,57 @@
+#pragma once
+// A hideout: the player is carried in along `routeIn`'s waypoints and out along `routeOut` (or
+// `routeOutAlt`, whichever lies ahead of the view). The "Hideout" trigger volume is on this object or a
+// child.
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+#include "src/game/world/hideout_point.h"
+
+namespace nw::game {
+
+class HideoutScript : public Behaviour {
+ public:
+  NW_COMPONENT(HideoutScript)
+  /// Parent of the entry waypoints, in child order.
+  Ref<Transform> routeIn;
+  /// Parent of the exit waypoints.
+  Ref<Transform> routeOut;
+  /// Parent of an alternative exit path; may be empty.
+  Ref<Transform> routeOutAlt;
+
+  template <class V>
+  void reflect(V& v) {
+    v("routeIn", routeIn);
+    v("routeOut", routeOut);
+    v("routeOutAlt", routeOutAlt);
+  }
+
+  void awake() override;
+
+  /// The hide button: the HUD and the player's controls go, the entry path begins.
+  void StartHiding();
+  /// The reveal button: the exit path towards the view begins.
+  void StartRevealing();
+
+ private:
+  void DefineRouteOut();
+
+  std::vector<Ref<HideoutPoint>> inPoints;
+  std::vector<Ref<HideoutPoint>> outPoints;
+  std::vector<Ref<HideoutPoint>> outPointsAlt;
+  std::vector<Ref<HideoutPoint>> finalOutPoints;
+  Ref<Transform> player;
+  Vec3 cameraOffset{};
+  bool isHiding = false;
+  bool isRevealing = false;
+  int step = 0;
+  float progress = 0;
+  Vec3 initStepPos{};
+  Quaternion initStepRot{};
+};
+
+}  // namespace nw::game
