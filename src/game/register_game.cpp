@@ -1,0 +1,34 @@
+#include "src/game/register_game.h"
+
+#include "engine/scene/component_types.h"
+#include "src/ads/bridge/ad_empty.h"
+#include "src/ads/framework/zur_flurry.h"
+#include "src/ads/framework/zur_hz_show.h"
+#include "src/game/level/game_manager.h"
+#include "src/game/level/overlays.h"
+#include "src/game/level/tutorial_manager.h"
+#include "src/game/level/ui_manager.h"
+#include "src/game/player/register_player.h"
+
+namespace nw::game {
+
+void registerGameComponents() {
+  registerComponentType<GameManager>("GameManager");
+  registerComponentType<WorldInit>("WorldInit");
+  registerComponentType<GameOver>("GameOver");
+  registerComponentType<UIManager>("UIManager");
+  registerComponentType<TutorialManager>("TutorialManager");
+  registerComponentType<TimedMessage>("TimedMessage");
+  registerComponentType<HideByTimer>("HideByTimer");
+  registerComponentType<ShowHide>("ShowHide");
+  registerComponentType<LoadingAnim>("LoadingAnim");
+  registerComponentType<HideLoadingImage>("HideLoadingImage");
+  registerComponentType<BonusMoneyForKillVisualize>("BonusMoneyForKillVisualize");
+  registerComponentType<Resizer>("Resizer");
+  registerComponentType<ZURFlurry>("ZURFlurry");
+  registerComponentType<ZURHZshow>("ZURHZshow");
+  registerComponentType<AdEmpty>("AdEmpty");
+  registerPlayerComponents();
+}
+
+}  // namespace nw::game
