@@ -38,7 +38,7 @@ void World::reset() {
   w.persistent_->awake_ = true;
   w.pendingLoad_ = -1;
   w.fixedAccumulator_ = 0;
-  for (EngineSystem* s : w.systems_) s->sceneUnloaded();
+  w.forEachSystem([&](EngineSystem& s) { s.sceneUnloaded(); });
   Messages::clear();
   Time::reset();
 }
@@ -361,7 +361,7 @@ void World::destroyComponent(Component& c) {
     removeFromLists(*b);
     stopRoutines(*b);
   }
-  for (EngineSystem* s : systems_) s->componentDestroyed(c);
+  forEachSystem([&](EngineSystem& s) { s.componentDestroyed(c); });
 }
 
 void World::destroyObjectTree(SceneObject& o) {
@@ -424,7 +424,7 @@ void World::unloadActiveScene() {
     dirty_[i] = true;
     compact(i);
   }
-  for (EngineSystem* s : systems_) s->sceneUnloaded();
+  forEachSystem([&](EngineSystem& s) { s.sceneUnloaded(); });
 }
 
 bool World::loadSceneNow(int index, std::string* error) {
@@ -442,7 +442,7 @@ bool World::loadSceneNow(int index, std::string* error) {
     active_->awake_ = true;
     return false;
   }
-  for (EngineSystem* s : systems_) s->sceneBuilt(*active_);
+  forEachSystem([&](EngineSystem& s) { s.sceneBuilt(*active_); });
   wakeActiveScene();
   return true;
 }
@@ -558,6 +558,11 @@ void World::addSystem(EngineSystem* system) {
 }
 
 void World::removeSystem(EngineSystem* system) {
+  if (systemPasses_ > 0) {
+    // A pass is under way: leave a gap it steps over; the list closes up when the pass ends.
+    std::replace(systems_.begin(), systems_.end(), system, static_cast<EngineSystem*>(nullptr));
+    return;
+  }
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
@@ -566,7 +571,7 @@ void World::removeSystem(EngineSystem* system) {
 void World::frame(float realDelta) {
   Time::beginFrame(realDelta);
   deliverMessages();
-  for (EngineSystem* s : systems_) s->beginFrame();
+  forEachSystem([&](EngineSystem& s) { s.beginFrame(); });
   flushStarts();
   fixedAccumulator_ += Time::deltaTime();
   int steps = 0;
@@ -574,7 +579,7 @@ void World::frame(float realDelta) {
   while (fixedAccumulator_ >= kStep - 1e-7 && steps < kMaxFixedStepsPerFrame) {
     Time::setInFixedStep(true);
     runList(0);
-    for (EngineSystem* s : systems_) s->fixedStep();
+    forEachSystem([&](EngineSystem& s) { s.fixedStep(); });
     Time::setInFixedStep(false);
     fixedAccumulator_ -= kStep;
     ++steps;
@@ -582,12 +587,12 @@ void World::frame(float realDelta) {
   }
   if (steps == kMaxFixedStepsPerFrame && fixedAccumulator_ > kStep) fixedAccumulator_ = 0;  // do not spiral
   flushStarts();
-  for (EngineSystem* s : systems_) s->preUpdate();
+  forEachSystem([&](EngineSystem& s) { s.preUpdate(); });
   runList(1);
   runRoutines();
   runList(2);
-  for (EngineSystem* s : systems_) s->lateStep();
-  for (EngineSystem* s : systems_) s->render();
+  forEachSystem([&](EngineSystem& s) { s.lateStep(); });
+  forEachSystem([&](EngineSystem& s) { s.render(); });
   endOfFrame();
 }
 

@@ -15,6 +15,7 @@
 // preUpdate → update → routines whose waits are over → lateUpdate → systems' lateStep and render → end of
 // frame (destroys, then the requested scene load).
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +119,8 @@ class World {
   /// Delivers a message now: the first active object of that name, its first behaviour with the entry point.
   bool deliverMessage(const std::string& objectName, const std::string& method, const std::string& text);
 
+  /// Systems may be added or removed while the world calls its systems (a service made on first use): a new
+  /// system joins the pass under way, a removed one is not called again.
   void addSystem(EngineSystem* system);
   void removeSystem(EngineSystem* system);
 
@@ -169,6 +172,16 @@ class World {
   std::vector<RoutineRecord> routines_;
   bool inRoutinePass_ = false;
   std::vector<EngineSystem*> systems_;
+  int systemPasses_ = 0;
+  template <typename F>
+  void forEachSystem(F&& call) {
+    ++systemPasses_;
+    for (size_t i = 0; i < systems_.size(); ++i)
+      if (EngineSystem* s = systems_[i]) call(*s);
+    if (--systemPasses_ == 0)
+      systems_.erase(std::remove(systems_.begin(), systems_.end(), static_cast<EngineSystem*>(nullptr)),
+                     systems_.end());
+  }
   SceneBuilder builder_;
   int sceneCount_ = 0;
   int pendingLoad_ = -1;

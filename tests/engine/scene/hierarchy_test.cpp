@@ -123,5 +123,29 @@ TEST_F(HierarchyTest, MessagesByNameArriveNextFrame) {
   EXPECT_FALSE(world().deliverMessage("Nobody", "Hear", "x"));
 }
 
+TEST_F(HierarchyTest, ASystemMadeDuringASystemPassJoinsIt) {
+  struct Counting : EngineSystem {
+    int frames = 0;
+    void beginFrame() override { ++frames; }
+  };
+  struct Spawning : EngineSystem {
+    std::vector<std::unique_ptr<Counting>> made;
+    void beginFrame() override {
+      for (int i = 0; i < 8; ++i) {  // enough to move the system list in memory
+        made.push_back(std::make_unique<Counting>());
+        World::get().addSystem(made.back().get());
+      }
+      World::get().removeSystem(this);
+    }
+  } spawner;
+  world().addSystem(&spawner);
+  step();
+  ASSERT_EQ(spawner.made.size(), 8u);
+  for (auto& c : spawner.made) EXPECT_EQ(c->frames, 1) << "called in the pass that made it";
+  step();
+  for (auto& c : spawner.made) EXPECT_EQ(c->frames, 2);
+  for (auto& c : spawner.made) world().removeSystem(c.get());
+}
+
 }  // namespace
 }  // namespace nw
