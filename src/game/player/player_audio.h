@@ -82,8 +82,9 @@ class PlayerAudio : public Behaviour {
   void PlayKeyPickUp();
   void PlayHideout();
 
-  /// Subscribers to loud footsteps (tests read how many there are).
-  const LoudStep& loudStepSubscribers() const { return NotifyLoudStep; }
+  // Read by tests: the clip and the foot of the last footstep played.
+  const AudioClip* lastStepClip() const { return prevStepClip.get(); }
+  const AudioSource* lastStepFoot() const { return prevFoot.get(); }
 
  private:
   Countdown gameOverTimer;
