@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/on_screen_joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/register_ui.h"
+#include "tests/src/game/player/player_fixture.h"
+
+namespace nw::game {
+namespace {
+
+// The player's look control on a 1280 x 720 screen, with the movement joystick in the bottom-left corner.
+class MouseLookTest : public test::PlayerTest {
+ protected:
+  static constexpr Vec2 kCentre{640, 360};
+  static constexpr Vec2 kOnJoystick{100, 100};
+
+  void SetUp() override {
+    PlayerTest::SetUp();
+    registerUiComponents();
+    SceneObject* canvas = make("Canvas");
+    canvas->addComponent<RectTransform>();
+    canvas->addComponent<Canvas>();
+    SceneObject* stick = make("Joystick", canvas);
+    auto* rt = stick->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->pivot = {0, 0};
+    rt->sizeDelta = {200, 200};
+    stick->addComponent<OnScreenJoystick>();
+    look->trX = &body->transform();
+    look->trY = head;
+  }
+
+  float yaw() const { return deltaAngle(0, body->transform().eulerAngles().y); }
+  float pitch() const { return deltaAngle(0, head->localEulerAngles().x); }
+};
+
+TEST_F(MouseLookTest, ADragTurnsTheBodyAndTiltsTheHeadFromWhereItBegan) {
+  struct Case {
+    const char* name;
+    float startYaw;
+    Vec2 drag;  // pixels
+    float yaw, pitch;
+  };
+  const Case cases[] = {
+      {"a quarter width right turns right", 0, {320, 0}, 3.75f, 0},
+      {"half the width left", 0, {-640, 0}, -7.5f, 0},
+      {"a quarter height up looks up", 0, {0, 180}, 0, -3.75f},
+      {"down and right together", 0, {128, -72}, 1.5f, 1.5f},
+      {"measured from the yaw at the start", 90, {320, 0}, 93.75f, 0},
+  };
+  wake();
+  look->receiveMessage("SetOn", "true");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    body->transform().setEulerAngles({0, c.startYaw, 0});
+    head->setLocalEulerAngles({0, 0, 0});
+    Input::beginTouch(1, kCentre);
+    tick();
+    Input::moveTouch(1, kCentre + c.drag * 0.5f);
+    tick();
+    Input::moveTouch(1, kCentre + c.drag);
+    tick();
+    EXPECT_NEAR(yaw(), c.yaw, 1e-3f);
+    EXPECT_NEAR(pitch(), c.pitch, 1e-3f);
+    Input::endTouch(1);
+    tick(2);
+    EXPECT_FALSE(look->tracking());
+  }
+}
+
+TEST_F(MouseLookTest, TheFirstFreeFingerIsTrackedUntilItLifts) {
+  wake();
+  look->SetOn(true);
+  Input::beginTouch(1, kOnJoystick);  // the joystick keeps this one
+  tick();
+  EXPECT_FALSE(look->tracking());
+  Input::moveTouch(1, {300, 300});
+  Input::beginTouch(2, kCentre);
+  Input::beginTouch(3, {900, 200});  // two in one frame: the later one counts
+  tick();
+  ASSERT_TRUE(look->tracking());
+  EXPECT_EQ(look->trackedFinger(), 3);
+  EXPECT_NEAR(yaw(), 0, 1e-4f);
+
+  Input::beginTouch(4, {100, 600});
+  Input::moveTouch(4, {1200, 600});
+  tick();
+  EXPECT_EQ(look->trackedFinger(), 3);
+  EXPECT_NEAR(yaw(), 0, 1e-4f);
+
+  Input::endTouch(3);
+  tick();
+  tick();
+  EXPECT_FALSE(look->tracking());
+  EXPECT_EQ(look->drag(), (Vec2{0, 0}));
+  Input::moveTouch(2, {960, 360});  // fingers already down do not take over
+  tick();
+  EXPECT_FALSE(look->tracking());
+}
+
+TEST_F(MouseLookTest, SwitchedOffItLeavesTheViewAlone) {
+  wake();
+  look->SetOn(true);
+  Input::beginTouch(1, kCentre);
+  tick();
+  ASSERT_TRUE(look->tracking());
+  look->receiveMessage("SetOn", "false");
+  Input::moveTouch(1, {960, 540});
+  tick();
+  EXPECT_FALSE(look->tracking());
+  EXPECT_NEAR(yaw(), 0, 1e-4f);
+  EXPECT_NEAR(pitch(), 0, 1e-4f);
+}
+
+}  // namespace
+}  // namespace nw::game
