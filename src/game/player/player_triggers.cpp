@@ -43,6 +43,8 @@ void PlayerTriggers::awake() {
   SceneObject* root = &gameObject();
   while (root->parent()) root = root->parent();
   if (root == &gameObject()) root = World::get().createObject(gameObject().name() + " hiding clock");
+  for (HidingClock* clock : root->getComponents<HidingClock>())
+    if (clock->triggers == this) return;  // a copy of the player brings its clock along
   root->addComponent<HidingClock>()->triggers = this;
 }
 

@@ -136,8 +136,10 @@ TEST_F(BoostersTest, LeavingTheLevelSpendsUsedBoostersAndKeepsTheOthers) {
   tick(40);
   press(1);  // still running when the level ends
   tick(8);
-  world().destroy(&boosters->gameObject());
+  world().setSceneBuilder([](int, Scene&, std::string&) { return true; });
+  world().loadScene(0);  // back to the menu
   tick();
+  ASSERT_EQ(PlayerBoosters::Instance(), nullptr);
   EXPECT_EQ(Settings::getInt("speedUp", -1), 0);
   EXPECT_EQ(Settings::getInt("invisible", -1), 0);
   EXPECT_EQ(Settings::getInt("silent", -1), 1);
