@@ -39,9 +39,14 @@ constexpr int kMaxWritesPerChild = 5'000'000;
   _exit(0);
 }
 
-/// Reads 4-byte reports until the pipe closes; returns the last one, or -1 when none came.
-int drainReports(int fd, bool stopAfterFirst) {
-  int last = -1;
+struct Reports {
+  int first = -1;  // the first report read, -1 when none came
+  int last = -1;   // the last one
+};
+
+/// Reads 4-byte reports until the pipe closes (or, with `stopAfterSome`, until the first chunk arrived).
+Reports drainReports(int fd, bool stopAfterSome) {
+  Reports r;
   unsigned char buf[4096];
   size_t carry = 0;
   for (;;) {
@@ -51,12 +56,15 @@ int drainReports(int fd, bool stopAfterFirst) {
     if (n <= 0) break;
     size_t have = carry + static_cast<size_t>(n);
     size_t whole = have - have % sizeof(int);
-    if (whole > 0) std::memcpy(&last, buf + whole - sizeof(int), sizeof(int));
+    if (whole > 0) {
+      if (r.first < 0) std::memcpy(&r.first, buf, sizeof(int));
+      std::memcpy(&r.last, buf + whole - sizeof(int), sizeof(int));
+    }
     carry = have - whole;
     std::memmove(buf, buf + whole, carry);
-    if (stopAfterFirst && last >= 0) break;
+    if (stopAfterSome && r.last >= 0) break;
   }
-  return last;
+  return r;
 }
 
 TEST(SettingsStoreKill, AKilledWriterLosesNoReturnedWriteAndLeavesAReadableStore) {
@@ -81,14 +89,14 @@ TEST(SettingsStoreKill, AKilledWriterLosesNoReturnedWriteAndLeavesAReadableStore
       writeUntilKilled(file, fds[1]);
     }
     close(fds[1]);
-    int first = drainReports(fds[0], true);
-    ASSERT_GE(first, 0) << "the writer reported nothing";
-    EXPECT_EQ(first, expectedNext) << "the writer did not continue where the last one was killed";
+    const Reports early = drainReports(fds[0], true);
+    ASSERT_GE(early.first, 0) << "the writer reported nothing";
+    EXPECT_EQ(early.first, expectedNext) << "the writer did not continue where the last one was killed";
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
     kill(pid, SIGKILL);
-    int later = drainReports(fds[0], false);
+    const Reports later = drainReports(fds[0], false);
     close(fds[0]);
-    int last = later >= 0 ? later : first;
+    int last = later.last >= 0 ? later.last : early.last;
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
