@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/nav/nav_obstacle.h"
 #include "src/game/player/player_movement.h"
 #include "tests/src/game/player/player_fixture.h"
 
@@ -156,6 +157,27 @@ TEST_F(PlayerTest, TheWalkStaysOnTheMesh) {
   const Vec3 at = body->transform().position();
   EXPECT_LE(at.x, 30.0f);
   EXPECT_TRUE(NavMesh::get().samplePosition(at, 0.1f).has_value());
+}
+
+TEST_F(PlayerTest, AClosedDoorStopsTheWalkAndAnOpenOneLetsItThrough) {
+  SceneObject* door = make("DoorLeaf");
+  door->transform().setPosition({3, 1, 0});
+  auto* leaf = door->addComponent<NavObstacle>();
+  leaf->size = {0.2f, 2.2f, 3};
+  wake();
+  for (bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "closed" : "open");
+    leaf->setEnabled(closed);
+    agent->warp({0, 0, 0});
+    push(1, 0);
+    tick(32);  // 8 m along +x
+    const float x = body->transform().position().x;
+    if (closed) {
+      EXPECT_LT(x, 2.9f);
+    } else {
+      EXPECT_GT(x, 7.9f);
+    }
+  }
 }
 
 TEST_F(PlayerTest, DieDropsTheHeadAsAFallingBodyAndEndsControl) {
