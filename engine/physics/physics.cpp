@@ -1,6 +1,7 @@
 #include "engine/physics/physics.h"
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -16,6 +17,7 @@ void Physics::syncTransforms() { PhysicsWorld::get().syncTransforms(); }
 void registerPhysicsComponents() {
   registerComponentType<BoxCollider>("BoxCollider");
   registerComponentType<Rigidbody>("Rigidbody");
+  registerComponentType<CharacterController>("CharacterController");
 }
 
 }  // namespace nw

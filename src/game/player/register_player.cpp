@@ -1,6 +1,7 @@
 #include "src/game/player/register_player.h"
 
 #include "engine/scene/component_types.h"
+#include "src/game/player/character_animator.h"
 #include "src/game/player/first_person_controller.h"
 #include "src/game/player/mouse_look.h"
 #include "src/game/player/player_audio.h"
@@ -22,6 +23,7 @@ void registerPlayerComponents() {
   registerComponentType<UIBoosters>("UIBoosters");
   registerComponentType<FirstPersonController>("FirstPersonController");
   registerComponentType<StunHitVisualEffect>("StunHitVisualEffect");
+  registerComponentType<characteranimator>("characteranimator");
 }
 
 }  // namespace nw::game
