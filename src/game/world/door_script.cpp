@@ -1,5 +1,6 @@
 #include "src/game/world/door_script.h"
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/tutorial_manager.h"
@@ -32,6 +33,45 @@ void DoorScript::awake() {
     door2_0 = leaf->localEulerAngles().y;
   }
   relative = 0;
+}
+
+void DoorScript::setYaw(const Ref<Transform>& leaf, float yaw) {
+  if (Transform* t = leaf.get()) {
+    Vec3 e = t->localEulerAngles();
+    t->setLocalEulerAngles({e.x, yaw, e.z});
+  }
+}
+
+void DoorScript::addYaw(const Ref<Transform>& leaf, float delta) {
+  if (Transform* t = leaf.get()) setYaw(leaf, t->localEulerAngles().y + delta);
+}
+
+void DoorScript::update() {
+  if (!inProcess) return;
+  const float s = speed * Time::deltaTime();
+  if (isOpened) {
+    relative += s;
+    if (relative > max) {
+      relative = max;
+      inProcess = false;
+      setYaw(doorNegative, door1_0 - max);
+      setYaw(doorPositive, door2_0 + max);
+    } else {
+      addYaw(doorNegative, -s);
+      addYaw(doorPositive, s);
+    }
+  } else {
+    relative -= s;
+    if (relative < 0) {
+      relative = 0;
+      inProcess = false;
+      setYaw(doorNegative, door1_0);
+      setYaw(doorPositive, door2_0);
+    } else {
+      addYaw(doorNegative, s);
+      addYaw(doorPositive, -s);
+    }
+  }
 }
 
 void DoorScript::Trigger() {

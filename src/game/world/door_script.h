@@ -50,6 +50,11 @@ class DoorScript : public Triggerable {
   }
 
   void awake() override;
+  /// Swings the leaves while a motion is in progress.
+  void update() override;
+
+  /// Opening progress, 0..max degrees.
+  float openAngle() const { return relative; }
 
   /// Scripted opening that ignores the locks.
   void Trigger() override;
@@ -62,6 +67,9 @@ class DoorScript : public Triggerable {
   void PlayAudioLockedDoor();
   void PlayAudioUnlockDoor();
   void playOnLeaves(const std::shared_ptr<AudioClip>& clip);
+  /// Turns a leaf to `yaw` about its local y, keeping its other two angles; an absent leaf is skipped.
+  static void setYaw(const Ref<Transform>& leaf, float yaw);
+  static void addYaw(const Ref<Transform>& leaf, float delta);
 
   std::vector<Ref<AudioSource>> soundDoor;
   float door1_0 = 0;   // closed yaw of doorNegative, degrees
