@@ -10,4 +10,13 @@ namespace nw::ContentRoot {
 const std::string& path();
 /// Uses `path` from now on (tests, tools); an empty text goes back to finding it as above.
 void set(std::string path);
+
+/// Where content made at build time goes (the building scene, maps, textures, sounds): the environment
+/// variable NW_GENERATED_CONTENT_DIR when set, else the content-gen/ folder of the build that made this
+/// engine, else a content-gen/ folder next to the executable. Empty when none is there.
+const std::string& generatedPath();
+void setGenerated(std::string path);
+/// The file `relative` (a path under a content folder): the generated one when it exists, else the one in
+/// path(). Absolute paths are kept.
+std::string locate(const std::string& relative);
 }  // namespace nw::ContentRoot

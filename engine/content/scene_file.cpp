@@ -474,10 +474,7 @@ bool parse(const std::string& text, const std::string& label, Json& out, std::st
 
 }  // namespace
 
-std::string resolve(const std::string& file) {
-  if (!file.empty() && file[0] == '/') return file;
-  return ContentRoot::path() + "/" + file;
-}
+std::string resolve(const std::string& file) { return ContentRoot::locate(file); }
 
 bool loadSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {
   Json j;
