@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The building scene's managers and HUD with a small walk of floor: the player closes the intro, walks
-// ahead into the level-1 exit volume and completes the level.
+// The level's managers and HUD (the template the building uses) with a small walk of floor: the player closes
+// the intro, walks ahead into the level-1 exit volume and completes the level.
 class LevelScenario : public test::WorldTest {
  protected:
   void SetUp() override {
@@ -35,8 +35,7 @@ class LevelScenario : public test::WorldTest {
         error = "only the building here";
         return false;
       }
-      return SceneFiles::loadScene("scenes/building.json", into, error) &&
-             SceneFiles::loadScene(NW_SOURCE_DIR "/tests/data/level1_walk.json", into, error);
+      return SceneFiles::loadScene(NW_SOURCE_DIR "/tests/data/level1_walk.json", into, error);
     });
   }
   void TearDown() override {
