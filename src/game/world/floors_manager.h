@@ -11,9 +11,15 @@ class FloorsManager : public Behaviour {
   NW_COMPONENT(FloorsManager)
   static FloorsManager* Instance();
 
+  /// Stored flags; nothing reads or writes them, as every floor stays on.
+  bool f0active = false;
+  bool f1active = false;
+  bool f2active = false;
+
   template <class V>
   void reflect(V&) {}
 
+  /// Accepts the request; every floor stays as it is.
   void NeedFloor(bool floor0, bool floor1, bool floor2);
 };
 
