@@ -22,7 +22,7 @@ void startEngine() {
   registerPhysicsComponents();
   registerRenderComponents();
   registerNavComponents();
-  registerAudioComponents(ContentRoot::path());
+  registerAudioComponents(ContentRoot::path(), ContentRoot::generatedPath());
   registerAnimComponents(ContentRoot::path());
   SceneFiles::registerTemplateAssets();
   game::registerGameComponents();
