@@ -2,6 +2,8 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/scene_object.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/tutorial_manager.h"
 #include "src/game/world/doors_manager.h"
@@ -33,6 +35,25 @@ void DoorScript::awake() {
     door2_0 = leaf->localEulerAngles().y;
   }
   relative = 0;
+  makeLeafKinematic(doorNegative);
+  makeLeafKinematic(doorPositive);
+  if (!doorway) doorway = gameObject().getComponentInChildren<NavObstacle>();
+  syncDoorway();
+}
+
+void DoorScript::makeLeafKinematic(const Ref<Transform>& leaf) {
+  Transform* t = leaf.get();
+  if (!t || t->gameObject().getComponent<Rigidbody>()) return;
+  auto* body = t->gameObject().addComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+}
+
+void DoorScript::syncDoorway() {
+  NavObstacle* obstacle = doorway.get();
+  if (!obstacle) return;
+  const bool blocked = relative < kDoorwayClearAngle;
+  if (obstacle->enabled() != blocked) obstacle->setEnabled(blocked);
 }
 
 void DoorScript::setYaw(const Ref<Transform>& leaf, float yaw) {
@@ -72,6 +93,7 @@ void DoorScript::update() {
       addYaw(doorPositive, -s);
     }
   }
+  syncDoorway();
 }
 
 void DoorScript::Trigger() {
@@ -114,6 +136,23 @@ void DoorScript::PlayerTrigger() {
   }
   inProcess = true;
   Log::error(kDoorTriggeredLog);
+}
+
+bool DoorScript::BotTrigger(bool toOpen) {
+  if (lockedForever || locked) {
+    PlayAudioLockedDoor();
+    return false;
+  }
+  if (isOpened != toOpen) {
+    isOpened = toOpen;
+    inProcess = true;
+  }
+  if (toOpen) {
+    PlayAudioOpenDoor();
+  } else {
+    PlayAudioCloseDoor();
+  }
+  return true;
 }
 
 void DoorScript::playOnLeaves(const std::shared_ptr<AudioClip>& clip) {

@@ -1,12 +1,24 @@
 #pragma once
 // A door of the building: up to two swinging leaves, a commanded state, a motion in progress and lock flags.
-// The "Door" trigger volume sits on the same object.
+// The "Door" trigger volume sits on the same object; the "DoorIn" and "DoorOut" volumes are its children.
+//
+// Solid parts. Each leaf carries its solid BoxColliders (on the leaf or below it), which block ray casts such
+// as the monster's line of sight. Colliders follow their transform only with a rigid body, so a leaf without
+// a Rigidbody of its own gets a kinematic one (no gravity) when the door wakes.
+//
+// The doorway. A NavObstacle carves the doorway out of the navigation mesh while the door is closed: paths go
+// around it and the player's moves stop at it. The door takes the obstacle from `doorway`, or, when that is
+// empty, the first NavObstacle on the door's object or below it (active objects only) when it wakes. The
+// obstacle is enabled exactly while the opening angle is below `kDoorwayClearAngle`, opening or closing,
+// whatever the lock flags; the door switches it on waking and after every step of the swing. A door
+// without an obstacle leaves the mesh alone.
 
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/nav/nav_obstacle.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -24,6 +36,8 @@ class DoorScript : public Triggerable {
   static constexpr float max = 85.0f;
   /// Leaf speed, degrees per second.
   static constexpr float speed = 100.0f;
+  /// Opening angle from which the doorway is passable, degrees (0..max).
+  static constexpr float kDoorwayClearAngle = 60.0f;
 
   /// Leaf that turns to a larger yaw when opening; may be empty.
   Ref<Transform> doorPositive;
@@ -31,6 +45,10 @@ class DoorScript : public Triggerable {
   Ref<Transform> doorNegative;
   /// Nobody opens the door through PlayerTrigger or BotTrigger.
   bool lockedForever = false;
+  /// The special door of floor 1: locked forever at level 2, tied to the floor-0 card key at level 3.
+  bool gameDoor = false;
+  /// The exit door of a floor, locked with that floor's card key.
+  bool floorDoor = false;
   /// Locked until the key in `opensMe` has been picked up.
   bool locked = false;
   /// The key spot that unlocks this door.
@@ -39,14 +57,19 @@ class DoorScript : public Triggerable {
   bool isOpened = false;
   /// The leaves are moving.
   bool inProcess = false;
+  /// The obstacle that blocks the doorway while the door is closed; may be empty (see above).
+  Ref<NavObstacle> doorway;
 
   template <class V>
   void reflect(V& v) {
     v("doorPositive", doorPositive);
     v("doorNegative", doorNegative);
     v("lockedForever", lockedForever);
+    v("gameDoor", gameDoor);
+    v("floorDoor", floorDoor);
     v("locked", locked);
     v("opensMe", opensMe);
+    v("doorway", doorway);
   }
 
   void awake() override;
@@ -60,6 +83,10 @@ class DoorScript : public Triggerable {
   void Trigger() override;
   /// The player's door button.
   void PlayerTrigger();
+  /// The monster opens (`toOpen`) or closes the door. A locked door only plays its locked sound; otherwise
+  /// the door turns to the asked state and plays the open or close sound even when it is there already.
+  /// True when the door is passable: neither locked nor locked forever.
+  bool BotTrigger(bool toOpen);
 
  private:
   void PlayAudioOpenDoor();
@@ -70,6 +97,10 @@ class DoorScript : public Triggerable {
   /// Turns a leaf to `yaw` about its local y, keeping its other two angles; an absent leaf is skipped.
   static void setYaw(const Ref<Transform>& leaf, float yaw);
   static void addYaw(const Ref<Transform>& leaf, float delta);
+  /// Gives a leaf that has no rigid body of its own a kinematic one, so that its colliders swing with it.
+  static void makeLeafKinematic(const Ref<Transform>& leaf);
+  /// Carves the doorway while the opening angle is below kDoorwayClearAngle.
+  void syncDoorway();
 
   std::vector<Ref<AudioSource>> soundDoor;
   float door1_0 = 0;   // closed yaw of doorNegative, degrees
