@@ -1,5 +1,8 @@
 #include "src/game/world/hideout_script.h"
 
+#include <algorithm>
+
+#include "engine/core/clock.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/render/camera.h"
@@ -13,11 +16,15 @@
 namespace nw::game {
 
 namespace {
+// A step is over this close to its end; the next one starts from wherever the player then is.
+constexpr float kStepDone = 0.999f;
+
+// A child without a waypoint is no step of the path.
 std::vector<Ref<HideoutPoint>> pointsUnder(Transform* route) {
   std::vector<Ref<HideoutPoint>> points;
   if (!route) return points;
   for (int i = 0; i < route->childCount(); ++i)
-    points.emplace_back(route->child(i)->getComponent<HideoutPoint>());
+    if (HideoutPoint* p = route->child(i)->getComponent<HideoutPoint>()) points.emplace_back(p);
   return points;
 }
 
@@ -35,14 +42,28 @@ void setUiActive(bool state) {
   if (UIManager* ui = UIManager::Instance()) ui->SetActiveAll(state);
 }
 
+void show(const Ref<SceneObject>& o, bool state) {
+  if (SceneObject* obj = o.get()) obj->setActive(state);
+}
+
 void playHideoutSound() {
   if (PlayerAudio* audio = PlayerAudio::Instance()) audio->PlayHideout();
+}
+
+template <typename T>
+void enableOn(Transform* body, bool state) {
+  if (!body) return;
+  if (T* c = body->getComponent<T>()) c->setEnabled(state);
+}
+
+void setTriggersActive(bool state) {
+  if (PlayerTriggers* triggers = PlayerTriggers::Instance()) triggers->gameObject().setActive(state);
 }
 
 void liftToHeight(const std::vector<Ref<HideoutPoint>>& points, float y) {
   if (points.empty()) return;
   if (HideoutPoint* last = points.back().get()) {
-    Vec3 p = last->transform().position();
+    const Vec3 p = last->transform().position();
     last->transform().setPosition({p.x, y, p.z});
   }
 }
@@ -51,12 +72,53 @@ Vec3 lastPosition(const std::vector<Ref<HideoutPoint>>& points) {
   HideoutPoint* last = points.empty() ? nullptr : points.back().get();
   return last ? last->transform().position() : Vec3{};
 }
+
+/// Where a leaf turns to on this step: open about its vertical axis, or back to rest.
+Quaternion leafTarget(const HideoutPoint& p) {
+  if (!p.isOpening) return Quaternion::identity();
+  return Quaternion::euler(0, p.isPositiveTurn ? p.limitOpenRotation : -p.limitOpenRotation, 0);
+}
 }  // namespace
 
 void HideoutScript::awake() {
   inPoints = pointsUnder(routeIn.get());
   outPoints = pointsUnder(routeOut.get());
   if (routeOutAlt) outPointsAlt = pointsUnder(routeOutAlt.get());
+}
+
+void HideoutScript::update() {
+  if (isHiding && followPath(inPoints)) StopHiding();
+  if (isRevealing && followPath(finalOutPoints)) StopRevealing();
+}
+
+bool HideoutScript::followPath(const std::vector<Ref<HideoutPoint>>& path) {
+  Transform* body = player.get();
+  if (!body) return false;
+  if (step >= static_cast<int>(path.size())) return true;
+  HideoutPoint* p = path[static_cast<size_t>(step)].get();
+  if (p) {
+    // A waypoint without travel time is reached in the first frame in which game time moves; while the
+    // game is frozen nothing moves (and 0/0 never reaches the player's position).
+    const float dt = Time::deltaTime();
+    progress += p->timeToPos > 0 ? dt / p->timeToPos : (dt > 0 ? 1.0f : 0.0f);
+    progress = std::min(progress, 1.0f);
+
+    const Transform& target = p->transform();
+    body->setPosition(lerp(initStepPos, target.position() + cameraOffset, progress));
+    body->setRotation(nlerp(initStepRot, target.rotation(), progress));
+    if (p->hasCorrespondingDoor)
+      if (Transform* leaf = p->correspondingDoor.get())
+        leaf->setLocalRotation(nlerp(leaf->localRotation(), leafTarget(*p), progress));
+  } else {
+    progress = 1;  // the waypoint was destroyed: nothing to travel to
+  }
+  if (progress < kStepDone) return false;
+  ++step;
+  progress = 0;
+  if (step >= static_cast<int>(path.size())) return true;
+  initStepPos = body->position();
+  initStepRot = body->rotation();
+  return false;
 }
 
 void HideoutScript::StartHiding() {
@@ -68,9 +130,9 @@ void HideoutScript::StartHiding() {
   if (!p) return;
   const Vec3 camera = cameraPosition(p->position());
   cameraOffset = p->position() - camera;
-  if (NavAgent* agent = p->getComponent<NavAgent>()) agent->setEnabled(false);
-  if (PlayerMovement* movement = p->getComponent<PlayerMovement>()) movement->setEnabled(false);
-  if (PlayerTriggers* triggers = PlayerTriggers::Instance()) triggers->gameObject().setActive(false);
+  enableOn<NavAgent>(p, false);
+  enableOn<PlayerMovement>(p, false);
+  setTriggersActive(false);
   liftToHeight(outPoints, camera.y);
   if (routeOutAlt) liftToHeight(outPointsAlt, camera.y);
   isHiding = true;
@@ -80,12 +142,21 @@ void HideoutScript::StartHiding() {
   initStepRot = p->rotation();
 }
 
+void HideoutScript::StopHiding() {
+  enableOn<NavObstacle>(player.get(), true);
+  if (UIManager* ui = UIManager::Instance()) {
+    ui->SetActiveAll(true);
+    show(ui->mobileControl, false);
+    show(ui->revealBtn, true);
+  }
+  isHiding = false;
+}
+
 void HideoutScript::StartRevealing() {
   DefineRouteOut();
   if (!player) player = findPlayer();
   Transform* p = player.get();
-  if (p)
-    if (NavObstacle* obstacle = p->getComponent<NavObstacle>()) obstacle->setEnabled(false);
+  enableOn<NavObstacle>(p, false);
   setUiActive(false);
   playHideoutSound();
   isRevealing = true;
@@ -95,6 +166,15 @@ void HideoutScript::StartRevealing() {
     initStepPos = p->position();
     initStepRot = p->rotation();
   }
+}
+
+void HideoutScript::StopRevealing() {
+  setUiActive(true);
+  isRevealing = false;
+  Transform* p = player.get();
+  enableOn<NavAgent>(p, true);
+  enableOn<PlayerMovement>(p, true);
+  setTriggersActive(true);
 }
 
 void HideoutScript::DefineRouteOut() {

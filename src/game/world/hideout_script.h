@@ -1,7 +1,7 @@
 #pragma once
 // A hideout: the player is carried in along `routeIn`'s waypoints and out along `routeOut` (or
-// `routeOutAlt`, whichever lies ahead of the view). The "Hideout" trigger volume is on this object or a
-// child.
+// `routeOutAlt`, whichever lies further ahead of the view). While seated the player is a navigation
+// obstacle and only the reveal button is offered. The "Hideout" trigger volume is on this object or a child.
 
 #include <vector>
 
@@ -9,6 +9,7 @@
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
+#include "src/game/world/door_script.h"
 #include "src/game/world/hideout_point.h"
 
 namespace nw::game {
@@ -22,23 +23,39 @@ class HideoutScript : public Behaviour {
   Ref<Transform> routeOut;
   /// Parent of an alternative exit path; may be empty.
   Ref<Transform> routeOutAlt;
+  /// The door nearest the hideout; the monsters' route planning sends them behind it to look here.
+  Ref<DoorScript> nearestDoor;
 
   template <class V>
   void reflect(V& v) {
     v("routeIn", routeIn);
     v("routeOut", routeOut);
     v("routeOutAlt", routeOutAlt);
+    v("nearestDoor", nearestDoor);
   }
 
   void awake() override;
+  /// Carries the player one frame further along the path being played, on game time.
+  void update() override;
 
   /// The hide button: the HUD and the player's controls go, the entry path begins.
   void StartHiding();
   /// The reveal button: the exit path towards the view begins.
   void StartRevealing();
 
+  // Read by tests.
+  bool entering() const { return isHiding; }
+  bool leaving() const { return isRevealing; }
+  int currentStep() const { return step; }
+  /// The exit path taken by the last reveal.
+  const std::vector<Ref<HideoutPoint>>& routeOutTaken() const { return finalOutPoints; }
+
  private:
+  void StopHiding();
+  void StopRevealing();
   void DefineRouteOut();
+  /// One frame along `path`; true once its last waypoint has been reached.
+  bool followPath(const std::vector<Ref<HideoutPoint>>& path);
 
   std::vector<Ref<HideoutPoint>> inPoints;
   std::vector<Ref<HideoutPoint>> outPoints;
