@@ -1,0 +1,8 @@
+#pragma once
+
+namespace nw::game {
+
+/// Makes the hideout components known to scene files: HideoutPoint, HideoutScript, HideoutManager.
+void registerHideoutComponents();
+
+}  // namespace nw::game
