@@ -28,7 +28,7 @@ class Light final : public Behaviour {
 
   template <class V>
   void reflect(V& v) {
-    v("type", type);
+    v("lightType", type);  // "type" names the component in scene files
     v("color", color);
     v("intensity", intensity);
     v("range", range);
