@@ -1,0 +1,76 @@
+#pragma once
+// Key spots per floor, and the placement at level start: on every floor in play a card key behind the
+// floor's inner door and a normal key that opens it, the floor's exit door locked with the card key, every
+// other spot of that floor hidden. Level 1 plays floor 2; level 2 floors 2 and 1; any other level all three.
+//
+// The per-floor arrays are collected once, when the manager wakes, from each floor root's subtree (the root
+// included, active objects only, depth-first scene order); spots hidden by the placement stay in them.
+//
+// A floor whose level data cannot be placed as designed (no spot with a long enough path, no spot outside
+// the inner door, no exit or special door, no key model) is left as the scene has it, unlocked, with one
+// error line naming the floor and what is missing; the other floors are placed as usual.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/component_types.h"
+#include "engine/scene/object.h"
+#include "engine/scene/transform.h"
+
+namespace nw::game {
+
+class DoorScript;
+class KeyScript;
+
+class KeysManager : public Behaviour {
+ public:
+  NW_COMPONENT(KeysManager)
+  static KeysManager* Instance();
+
+  /// Roots of the floors' subtrees holding the key spots.
+  Ref<Transform> floor2;
+  Ref<Transform> floor1;
+  Ref<Transform> floor0;
+  /// Models of normal keys, one chosen at random per floor.
+  std::vector<TemplateRef> normalKeyModels;
+  /// Model of the card keys.
+  TemplateRef cardKeyModel;
+
+  /// Every key spot of floor 2, 1 and 0.
+  std::vector<Ref<KeyScript>> keys2;
+  std::vector<Ref<KeyScript>> keys1;
+  std::vector<Ref<KeyScript>> keys0;
+
+  template <class V>
+  void reflect(V& v) {
+    v("floor2", floor2);
+    v("floor1", floor1);
+    v("floor0", floor0);
+    v("normalKeyModels", normalKeyModels);
+    v("cardKeyModel", cardKeyModel);
+  }
+
+  void awake() override;
+  /// Places the keys for GameManager's level, once every component of the scene has woken.
+  void start() override;
+
+ private:
+  /// The spots chosen on one floor.
+  struct FloorKeys {
+    KeyScript* card = nullptr;
+    DoorScript* innerDoor = nullptr;
+    KeyScript* normal = nullptr;
+  };
+
+  void positionKeysAndLockDoors(int level);
+  /// Picks the normal spot for `keys` once the card spot is known, and checks the models; false (logged)
+  /// when the floor cannot be placed.
+  bool chooseNormalSpot(int floor, std::vector<Ref<KeyScript>>& keys, FloorKeys& chosen);
+  /// Locks the inner door with the normal key.
+  static void lockInnerDoor(const FloorKeys& chosen);
+  /// Shows exactly the two chosen spots of `keys` and puts a model under each.
+  void showKeys(std::vector<Ref<KeyScript>>& keys, const FloorKeys& chosen);
+  static void fail(int floor, const std::string& missing);
+};
+
+}  // namespace nw::game
