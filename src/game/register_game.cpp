@@ -9,6 +9,9 @@
 #include "src/game/level/tutorial_manager.h"
 #include "src/game/level/ui_manager.h"
 #include "src/game/player/register_player.h"
+#include "src/game/world/register_doors.h"
+#include "src/game/world/register_hideouts.h"
+#include "src/game/world/register_map.h"
 
 namespace nw::game {
 
@@ -29,6 +32,9 @@ void registerGameComponents() {
   registerComponentType<ZURHZshow>("ZURHZshow");
   registerComponentType<AdEmpty>("AdEmpty");
   registerPlayerComponents();
+  registerDoorAndKeyComponents();
+  registerHideoutComponents();
+  registerMapAndAmbienceComponents();
 }
 
 }  // namespace nw::game

@@ -1,0 +1,51 @@
+#pragma once
+// The building's floor plans: a character per 1 m cell, with a sidecar of what a grid cannot say.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace nw::building {
+
+/// A cell position on one floor's plan: column (x) and row (z).
+struct Cell {
+  int col = 0;
+  int row = 0;
+  auto operator<=>(const Cell&) const = default;
+};
+
+struct DoorProps {
+  bool floorDoor = false;
+  bool gameDoor = false;
+};
+
+struct Floor {
+  int number = 0;       // 2 top, 1 ground, 0 basement
+  float elevation = 0;  // metres of the floor's walking surface
+  int originX = 0;      // world x of column 0
+  float height = 3;     // floor to ceiling
+  std::vector<std::string> rows;
+  std::map<Cell, DoorProps> doorProps;  // keyed by the first cell of a door run
+
+  char at(int col, int row) const;
+  int width() const;
+  int depth() const { return static_cast<int>(rows.size()); }
+};
+
+/// Reads floorN.txt and floorN.json of `dir`; false with `error` naming the file and line.
+bool loadFloor(const std::string& dir, int number, Floor& out, std::string& error);
+
+// The alphabet.
+inline bool isWall(char c) { return c == '#'; }
+inline bool isDoor(char c) { return c == 'd' || c == 'D'; }
+inline bool isStair(char c) { return c == '<' || c == '>' || c == '^' || c == 'v'; }
+inline bool isExit(char c) { return c >= '1' && c <= '3'; }
+inline bool isHideout(char c) { return c == 'w' || c == 'u'; }
+/// A cell with a floor slab a person stands on (doors, spots, exits and lamps included).
+inline bool isWalkable(char c) {
+  return c == '.' || c == 'P' || c == 'k' || c == 'L' || c == 'f' || isDoor(c) || isExit(c);
+}
+
+}  // namespace nw::building
