@@ -1,12 +1,16 @@
 // nightward: the game, its headless run and the maintainer's settings command.
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "app/runner/headless.h"
+#include "app/window/window_run.h"
 #include "engine/platform/settings_command.h"
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   CLI::App app{"Nightward: a first-person horror stealth game.", "nightward"};
   app.set_version_flag("--version", "nightward 0.1");
 
@@ -30,6 +34,20 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_flag("--editor", run.editor, "Run as the development set-up (editor platform)");
 
+  nw::runner::WindowRunOptions window;
+  std::string size;
+  auto* screenshot =
+      app.add_option("--screenshot", window.screenshot,
+                     "Draw --frames frames (default 60) on the simulated clock, write the last one "
+                     "to this PNG file and exit (needs a display: xvfb-run -a)");
+  auto* report =
+      app.add_flag("--report-fps", window.reportFps,
+                   "Run --frames frames (default 600) in the window and print the median, 95th- and "
+                   "99th-percentile frame times and the time to the first drawn frame");
+  app.add_option("--size", size, "Window size in pixels, WxH (default 1280x720)");
+  app.add_flag("--fullscreen", window.fullscreen, "Open the window full screen (F11 switches)");
+  for (auto* o : {screenshot, report}) o->excludes(app.get_option("--headless"));
+
   std::string settingsDataDir;
   auto* settings = app.add_subcommand("settings",
                                       "Inspect or change the stored progress: list | get KEY | "
@@ -41,6 +59,16 @@ int main(int argc, char** argv) {
 
   if (*settings) return nw::runSettingsCommand(settings->remaining(), settingsDataDir, std::cout, std::cerr);
 
-  if (!headless) std::cerr << "nightward: this build has no window yet; running headless.\n";
-  return nw::runner::runHeadless(run, std::cerr);
+  if (!size.empty()) {
+    char x = 0, extra = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d%c", &window.width, &x, &window.height, &extra) != 3 || x != 'x' ||
+        window.width <= 0 || window.height <= 0 || window.width > 16384 || window.height > 16384) {
+      std::cerr << "nightward: --size: \"" << size << "\" is not WIDTHxHEIGHT in pixels\n";
+      return 2;
+    }
+  }
+  if (headless) return nw::runner::runHeadless(run, std::cerr);
+  window.frames = run.frames;
+  if (seconds->count() > 0) window.seconds = run.seconds;
+  return nw::runner::runWindow(run, window, std::cout, std::cerr, started);
 }

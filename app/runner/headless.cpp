@@ -31,8 +31,8 @@ const std::vector<std::string>& gameScenes() {
   return scenes;
 }
 
-int runHeadless(const RunOptions& options, std::ostream& err) {
-  std::optional<ScriptPlayer> player;
+std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
+                              std::optional<ScriptPlayer>& player) {
   if (!options.inputFile.empty()) {
     std::string error;
     auto script = loadInputScript(options.inputFile, error);
@@ -64,14 +64,19 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
   SceneFiles::useBuildList(scenes);
   if (options.level) Settings::setInt(game::keys::kLevel, *options.level);
 
-  World& world = World::get();
   std::string error;
-  if (!world.loadSceneNow(index, &error)) {
+  if (!World::get().loadSceneNow(index, &error)) {
     err << "nightward: " << error << "\n";
     Settings::close();
     return 1;
   }
+  return std::nullopt;
+}
 
+int runHeadless(const RunOptions& options, std::ostream& err) {
+  std::optional<ScriptPlayer> player;
+  if (auto failed = prepareRun(options, err, player)) return *failed;
+  World& world = World::get();
   double elapsed = 0;
   for (long frame = 0;; ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;

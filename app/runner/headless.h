@@ -5,6 +5,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "app/runner/script_player.h"
 
 namespace nw::runner {
 
@@ -21,6 +24,12 @@ struct RunOptions {
   std::string inputFile;
   bool editor = false;
 };
+
+/// Everything a run does before its first frame: reads the input script into `player`, opens the progress,
+/// seeds the random generator, starts the engine and loads the scene. Returns the exit code when the run
+/// cannot go on (as runHeadless's), nothing when the scene is loaded.
+std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
+                              std::optional<ScriptPlayer>& player);
 
 /// The build list of the game's scenes: index 0 the menu, index 1 the building.
 const std::vector<std::string>& gameScenes();

@@ -1,0 +1,145 @@
+#include "app/window/window_run.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/window/game_keys.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/settings.h"
+#include "engine/platform/texture.h"
+#include "engine/scene/world.h"
+#include "engine/window/scene_renderer.h"
+#include "engine/window/sdl_audio.h"
+#include "engine/window/texture_cache.h"
+#include "engine/window/ui_renderer.h"
+#include "engine/window/window.h"
+
+namespace nw::runner {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kSimulatedFrame = 1.0 / 60.0;
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+/// Draws the world in the frame's render step: the 3D view, then the canvases over it.
+class DrawSystem : public EngineSystem {
+ public:
+  DrawSystem(Window& window, SceneRenderer& scene, UiRenderer& ui)
+      : window_(window), scene_(scene), ui_(ui) {}
+  void render() override {
+    scene_.draw(window_.width(), window_.height());
+    ui_.draw(window_.width(), window_.height());
+  }
+
+ private:
+  Window& window_;
+  SceneRenderer& scene_;
+  UiRenderer& ui_;
+};
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const double at = p * static_cast<double>(values.size() - 1);
+  const auto lo = static_cast<size_t>(std::floor(at));
+  const size_t hi = std::min(values.size() - 1, lo + 1);
+  return values[lo] + (values[hi] - values[lo]) * (at - static_cast<double>(lo));
+}
+
+}  // namespace
+
+int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostream& out, std::ostream& err,
+              Clock::time_point started) {
+  const bool measuring = !options.screenshot.empty() || options.reportFps;
+  if (std::string why; !Window::displayAvailable(&why)) {
+    if (measuring) {
+      err << "nightward: " << (options.reportFps ? "--report-fps" : "--screenshot")
+          << " needs a display (run it under xvfb-run -a): " << why << "\n";
+      return 1;
+    }
+    err << "nightward: no display (" << why << "); running headless.\n";
+    return runHeadless(run, err);
+  }
+
+  Window window;
+  WindowOptions look;
+  look.width = options.width;
+  look.height = options.height;
+  look.fullscreen = options.fullscreen;
+  look.vsync = !measuring;
+  if (std::string error; !window.open(look, error)) {
+    err << "nightward: " << error << "\n";
+    return 1;
+  }
+  TextureCache textures;
+  SceneRenderer scene;
+  UiRenderer ui;
+  if (std::string error; !scene.init(textures, error) || !ui.init(textures, options.fontPath, error)) {
+    err << "nightward: " << error << "\n";
+    return 1;
+  }
+
+  std::optional<ScriptPlayer> player;
+  if (auto failed = prepareRun(run, err, player)) return *failed;
+  // Sound for play and for the frame-time report (its cost belongs in the frame); screenshots stay silent.
+  if (options.screenshot.empty()) AudioSystem::instance().setBackend(openSoundDevice());
+  window.onKeyDown = [&](KeyCode key) { handleGameKey(key, [&] { window.toggleFullscreen(); }); };
+
+  World& world = World::get();
+  DrawSystem draw(window, scene, ui);
+  world.addSystem(&draw);
+
+  const long frames = options.frames               ? *options.frames
+                      : options.screenshot.empty() ? (options.reportFps ? 600 : -1)
+                                                   : 60;
+  std::vector<double> frameTimes;
+  double firstFrameMs = 0;
+  double elapsed = 0;  // unscaled seconds the game has seen
+  Clock::time_point last = Clock::now();
+  int code = 0;
+  for (long frame = 0; frames < 0 || frame < frames; ++frame) {
+    const Clock::time_point begin = Clock::now();
+    if (!window.pumpEvents()) break;
+    double delta = kSimulatedFrame;
+    if (options.screenshot.empty() && frame > 0)
+      delta = std::clamp(std::chrono::duration<double>(begin - last).count(), 1e-4, 0.1);
+    last = begin;
+    window.updateControllers(static_cast<float>(delta));
+    if (player) player->advance(elapsed);
+    world.frame(static_cast<float>(delta));
+    elapsed += delta;
+    if (!options.screenshot.empty() && frame + 1 == frames) {
+      Texture picture = window.readPixels();
+      if (std::string error; !writePng(picture, options.screenshot, &error)) {
+        err << "nightward: " << error << "\n";
+        code = 1;
+      }
+    }
+    window.swap();
+    if (frame == 0) {
+      glFinish();
+      firstFrameMs = ms(Clock::now() - started);
+    }
+    frameTimes.push_back(ms(Clock::now() - begin));
+    textures.collect();
+    if (options.seconds && elapsed >= *options.seconds) break;
+  }
+  world.removeSystem(&draw);
+  AudioSystem::instance().setBackend(nullptr);
+
+  if (options.reportFps) {
+    out << "frames: " << frameTimes.size() << "\n";
+    out << "median frame: " << percentile(frameTimes, 0.5) << " ms\n";
+    out << "95th percentile frame: " << percentile(frameTimes, 0.95) << " ms\n";
+    out << "99th percentile frame: " << percentile(frameTimes, 0.99) << " ms\n";
+    out << "first frame drawn after: " << firstFrameMs << " ms\n";
+  }
+  Settings::close();
+  return code;
+}
+
+}  // namespace nw::runner

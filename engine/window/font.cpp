@@ -1,0 +1,165 @@
+#include "engine/window/font.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace nw {
+namespace {
+
+constexpr int kAtlas = 2048;
+
+stbtt_fontinfo& infoOf(std::vector<unsigned char>& storage) {
+  return *reinterpret_cast<stbtt_fontinfo*>(storage.data());
+}
+const stbtt_fontinfo& infoOf(const std::vector<unsigned char>& storage) {
+  return *reinterpret_cast<const stbtt_fontinfo*>(storage.data());
+}
+
+}  // namespace
+
+std::vector<uint32_t> decodeUtf8(const std::string& text) {
+  std::vector<uint32_t> out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+      out.push_back(0xfffd);
+      ++i;
+      continue;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3f >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const auto n = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((n >> 6) != 2) ok = false;
+      cp = (cp << 6) | (n & 0x3f);
+    }
+    if (!ok) {
+      out.push_back(0xfffd);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+Font::~Font() {
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool Font::load(const std::string& path, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+  info_.assign(sizeof(stbtt_fontinfo), 0);
+  if (offset < 0 || !stbtt_InitFont(&infoOf(info_), bytes.data(), offset)) {
+    error = path + ": not a TrueType font";
+    info_.clear();
+    return false;
+  }
+  data_ = std::move(bytes);
+  // The font info points into the bytes; they moved without reallocating, but set it up again to be sure.
+  stbtt_InitFont(&infoOf(info_), data_.data(), offset);
+  stbtt_GetFontVMetrics(&infoOf(info_), &ascent_, &descent_, &lineGap_);
+
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  std::vector<unsigned char> empty(static_cast<size_t>(kAtlas) * kAtlas, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  return true;
+}
+
+float Font::ascent(int pixelSize) const {
+  if (!loaded()) return 0;
+  return static_cast<float>(ascent_) *
+         stbtt_ScaleForMappingEmToPixels(&infoOf(info_), static_cast<float>(pixelSize));
+}
+
+float Font::lineHeight(int pixelSize) const {
+  if (!loaded()) return static_cast<float>(pixelSize);
+  return static_cast<float>(ascent_ - descent_ + lineGap_) *
+         stbtt_ScaleForMappingEmToPixels(&infoOf(info_), static_cast<float>(pixelSize));
+}
+
+float Font::kerning(uint32_t a, uint32_t b, int pixelSize) const {
+  if (!loaded()) return 0;
+  return static_cast<float>(
+             stbtt_GetCodepointKernAdvance(&infoOf(info_), static_cast<int>(a), static_cast<int>(b))) *
+         stbtt_ScaleForMappingEmToPixels(&infoOf(info_), static_cast<float>(pixelSize));
+}
+
+void Font::clearAtlas() {
+  glyphs_.clear();
+  penX_ = penY_ = 1;
+  rowHeight_ = 0;
+}
+
+const GlyphQuad& Font::glyph(uint32_t codepoint, int pixelSize) {
+  static const GlyphQuad kNone{0, 0, 0, 0, 0, 0, 0, 0, 0, false};
+  if (!loaded() || pixelSize <= 0) return kNone;
+  const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize & 0xffff);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+  stbtt_fontinfo& info = infoOf(info_);
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+  const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+  int advance = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+  GlyphQuad g{};
+  g.advance = static_cast<float>(advance) * scale;
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0 || w >= kAtlas / 4 || h >= kAtlas / 4) return glyphs_[key] = g;
+
+  if (penX_ + w + 1 >= kAtlas) {
+    penX_ = 1;
+    penY_ += rowHeight_ + 1;
+    rowHeight_ = 0;
+  }
+  if (penY_ + h + 1 >= kAtlas) {
+    // The atlas is full: start it afresh (text drawn later this frame rasterises again).
+    clearAtlas();
+  }
+  std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
+  stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+  const float inv = 1.0f / kAtlas;
+  g.x0 = static_cast<float>(x0);
+  g.x1 = static_cast<float>(x1);
+  g.y0 = static_cast<float>(-y1);  // stb's y runs down
+  g.y1 = static_cast<float>(-y0);
+  g.u0 = static_cast<float>(penX_) * inv;
+  g.u1 = static_cast<float>(penX_ + w) * inv;
+  g.v0 = static_cast<float>(penY_ + h) * inv;  // bottom edge of the glyph
+  g.v1 = static_cast<float>(penY_) * inv;
+  g.visible = true;
+  penX_ += w + 1;
+  rowHeight_ = std::max(rowHeight_, h);
+  return glyphs_[key] = g;
+}
+
+}  // namespace nw

@@ -1,0 +1,301 @@
+#include "engine/window/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/world.h"
+#include "engine/window/gl_program.h"
+#include "engine/window/texture_cache.h"
+
+namespace nw {
+namespace {
+
+constexpr int kMaxLights = 8;  // the torch included
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  mat3 m = mat3(uModel);
+  vNormal = normalize(transpose(inverse(m)) * aNormal);
+  // Textures tile once per metre over each face, whatever the box's size.
+  vec3 size = vec3(length(m[0]), length(m[1]), length(m[2]));
+  vec3 p = aPos * size;
+  vec3 n = abs(aNormal);
+  vUv = n.x > 0.5 ? p.zy : (n.y > 0.5 ? p.xz : p.xy);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform int uUseTexture;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uLightCount;
+uniform vec3 uLightPos[8];
+uniform vec3 uLightDir[8];
+uniform vec3 uLightColor[8];
+uniform float uLightRange[8];
+uniform vec2 uLightCos[8];
+out vec4 fragColor;
+void main() {
+  vec3 base = uColor.rgb;
+  if (uUseTexture != 0) {
+    vec3 t = texture(uTexture, vUv).rgb;
+    base *= t * t;
+  }
+  vec3 n = normalize(vNormal);
+  vec3 light = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 toLight = uLightPos[i] - vWorld;
+    float d = length(toLight);
+    vec3 l = toLight / max(d, 1e-4);
+    float fall = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
+    float cone = uLightCos[i].x > -1.5 ? smoothstep(uLightCos[i].x, uLightCos[i].y, dot(-l, uLightDir[i])) : 1.0;
+    light += uLightColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
+  }
+  vec3 c = base * light + uEmission;
+  float fd = uFogDensity * length(vWorld - uCameraPos);
+  c = mix(uFogColor, c, exp(-fd * fd));
+  fragColor = vec4(sqrt(max(c, vec3(0.0))), uColor.a);
+}
+)";
+
+struct Vertex {
+  float x, y, z, nx, ny, nz;
+};
+
+void unitCube(std::vector<Vertex>& v, std::vector<unsigned short>& idx) {
+  // Each face: normal n and two in-plane axes a and b with a × b = -n, so every face turns the same way.
+  const float faces[6][9] = {
+      {1, 0, 0, 0, 0, 1, 0, 1, 0},   {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
+      {0, -1, 0, 1, 0, 0, 0, 0, -1}, {0, 0, 1, -1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0},
+  };
+  for (const auto& f : faces) {
+    const auto base = static_cast<unsigned short>(v.size());
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners)
+      v.push_back({0.5f * (f[0] + c[0] * f[3] + c[1] * f[6]), 0.5f * (f[1] + c[0] * f[4] + c[1] * f[7]),
+                   0.5f * (f[2] + c[0] * f[5] + c[1] * f[8]), f[0], f[1], f[2]});
+    for (unsigned short i : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<unsigned short>(base + i));
+  }
+}
+
+Mat4 scaleTranslate(const Vec3& center, const Vec3& size) {
+  Mat4 m;
+  m.m[0][0] = size.x;
+  m.m[1][1] = size.y;
+  m.m[2][2] = size.z;
+  m.m[3][0] = center.x;
+  m.m[3][1] = center.y;
+  m.m[3][2] = center.z;
+  return m;
+}
+
+struct LightData {
+  Vec3 pos, dir, color;
+  float range;
+  float cosOuter, cosInner;  // cosOuter < -1.5 for a point light
+  float priority;
+};
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (program_) glDeleteProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ebo_) glDeleteBuffers(1, &ebo_);
+}
+
+bool SceneRenderer::init(TextureCache& textures, std::string& error) {
+  textures_ = &textures;
+  program_ = gl::linkProgram(kVertex, kFragment, error);
+  if (!program_) return false;
+  auto loc = [&](const char* name) { return glGetUniformLocation(program_, name); };
+  u_ = {loc("uViewProj"),   loc("uModel"),      loc("uColor"),      loc("uEmission"),
+        loc("uUseTexture"), loc("uTexture"),    loc("uCameraPos"),  loc("uAmbient"),
+        loc("uFogColor"),   loc("uFogDensity"), loc("uLightCount"), loc("uLightPos"),
+        loc("uLightDir"),   loc("uLightColor"), loc("uLightRange"), loc("uLightCos")};
+  std::vector<Vertex> vertices;
+  std::vector<unsigned short> indices;
+  unitCube(vertices, indices);
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &ebo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)),
+               indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::draw(int width, int height) {
+  drawn_ = 0;
+  glViewport(0, 0, width, height);
+  glClearColor(std::sqrt(look.fogColor.r), std::sqrt(look.fogColor.g), std::sqrt(look.fogColor.b), 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  Camera* camera = Camera::main();
+  if (!camera || width <= 0 || height <= 0) return;
+  camera->aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Transform& eye = camera->transform();
+  const Vec3 eyePos = eye.position();
+  const Mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+  const FrustumPlanes frustum = camera->frustumPlanes();
+
+  // The lights that can reach what is in view, nearest first; the torch always.
+  std::vector<LightData> lights;
+  if (look.torch) {
+    const float half = look.torchAngle * 0.5f * kDeg2Rad;
+    lights.push_back({eyePos - eye.up() * 0.15f, eye.forward(),
+                      Vec3{look.torchColor.r, look.torchColor.g, look.torchColor.b} * look.torchIntensity,
+                      look.torchRange, std::cos(half), std::cos(half * 0.6f), -1});
+  }
+  std::vector<LightData> scene;
+  for (Light* light : World::get().findObjectsOfType<Light>()) {
+    if (!light->isActiveAndEnabled() || light->intensity <= 0 || light->range <= 0) continue;
+    const Transform& t = light->transform();
+    const Vec3 pos = t.position();
+    if (!GeometryUtility::testPlanesAABB(frustum, Bounds{pos, Vec3::one() * light->range})) continue;
+    LightData d{pos,
+                t.forward(),
+                Vec3{light->color.r, light->color.g, light->color.b} * light->intensity,
+                light->range,
+                -2,
+                -2,
+                (pos - eyePos).magnitude() / light->range};
+    if (light->type == LightType::Spot) {
+      const float half = std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad;
+      d.cosOuter = std::cos(half);
+      d.cosInner = std::cos(half * 0.8f);
+    }
+    scene.push_back(d);
+  }
+  std::sort(scene.begin(), scene.end(),
+            [](const LightData& a, const LightData& b) { return a.priority < b.priority; });
+  for (const LightData& d : scene) {
+    if (lights.size() >= kMaxLights) break;
+    lights.push_back(d);
+  }
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+  glUniform3f(u_.cameraPos, eyePos.x, eyePos.y, eyePos.z);
+  glUniform3f(u_.ambient, look.ambient.r, look.ambient.g, look.ambient.b);
+  glUniform3f(u_.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+  glUniform1f(u_.fogDensity, look.fogDensity);
+  glUniform1i(u_.texture, 0);
+  const int count = static_cast<int>(lights.size());
+  glUniform1i(u_.lightCount, count);
+  float pos[kMaxLights * 3], dir[kMaxLights * 3], col[kMaxLights * 3], range[kMaxLights],
+      cone[kMaxLights * 2];
+  for (int i = 0; i < count; ++i) {
+    const LightData& d = lights[static_cast<size_t>(i)];
+    const Vec3 v[3] = {d.pos, d.dir, d.color};
+    float* out[3] = {pos, dir, col};
+    for (int k = 0; k < 3; ++k) {
+      out[k][i * 3] = v[k].x;
+      out[k][i * 3 + 1] = v[k].y;
+      out[k][i * 3 + 2] = v[k].z;
+    }
+    range[i] = d.range;
+    cone[i * 2] = d.cosOuter;
+    cone[i * 2 + 1] = d.cosInner;
+  }
+  if (count > 0) {
+    glUniform3fv(u_.lightPos, count, pos);
+    glUniform3fv(u_.lightDir, count, dir);
+    glUniform3fv(u_.lightColor, count, col);
+    glUniform1fv(u_.lightRange, count, range);
+    glUniform2fv(u_.lightCos, count, cone);
+  }
+
+  struct Item {
+    const MeshRenderer* renderer;
+    unsigned texture;
+    float distance;
+  };
+  std::vector<Item> opaque, blended;
+  for (MeshRenderer* r : World::get().findObjectsOfType<MeshRenderer>()) {
+    if (!r->isActiveAndEnabled()) continue;
+    const Bounds b = r->bounds();
+    if (!GeometryUtility::testPlanesAABB(frustum, b)) continue;
+    const unsigned tex =
+        r->material.texture.empty() ? 0 : textures_->named("textures", r->material.texture, true);
+    Item item{r, tex, (b.center - eyePos).sqrMagnitude()};
+    (r->material.color.a < 0.999f ? blended : opaque).push_back(item);
+  }
+  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    return a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
+  });
+  std::sort(blended.begin(), blended.end(),
+            [](const Item& a, const Item& b) { return a.distance > b.distance; });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(vao_);
+  unsigned bound = ~0u;
+  auto drawItem = [&](const Item& item) {
+    const MeshRenderer& r = *item.renderer;
+    const Mat4 model = r.transform().localToWorldMatrix() * scaleTranslate(r.center, r.size);
+    glUniformMatrix4fv(u_.model, 1, GL_FALSE, &model.m[0][0]);
+    const Material& m = r.material;
+    glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(u_.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    if (item.texture != bound) {
+      bound = item.texture;
+      glUniform1i(u_.useTexture, item.texture ? 1 : 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, item.texture);
+    }
+    glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
+    ++drawn_;
+  };
+  glDisable(GL_BLEND);
+  for (const Item& item : opaque) drawItem(item);
+  if (!blended.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& item : blended) drawItem(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace nw

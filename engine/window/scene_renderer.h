@@ -1,0 +1,54 @@
+#pragma once
+// Draws the 3D view of the loaded scene from the main camera: every active box renderer with its
+// material (colour × texture, plus emission), lit by the scene's point and spot lights and a torch held at
+// the camera, with distance fog. Colours are treated as linear and shown through a gamma curve, so the
+// dark palette keeps its shapes readable.
+
+#include <string>
+
+#include "engine/core/math.h"
+
+namespace nw {
+
+class TextureCache;
+
+struct SceneLook {
+  /// Light that reaches every surface.
+  Color ambient{0.02f, 0.02f, 0.028f};
+  /// Colour everything fades to with distance, and the colour of empty space.
+  Color fogColor{0.012f, 0.012f, 0.018f};
+  /// Exponential fog: the share of a surface's colour left at distance d is exp(-(density · d)²).
+  float fogDensity = 0.08f;
+  /// A spot light at the main camera, along its view.
+  bool torch = true;
+  Color torchColor{1.0f, 0.92f, 0.78f};
+  float torchIntensity = 1.3f;
+  /// Metres.
+  float torchRange = 16;
+  /// Full cone angle, degrees.
+  float torchAngle = 55;
+};
+
+class SceneRenderer {
+ public:
+  ~SceneRenderer();
+  /// Needs a current OpenGL 3.3 context; false with the reason when the shaders do not build.
+  bool init(TextureCache& textures, std::string& error);
+  /// Draws into the current framebuffer of `width` x `height` pixels (clears it first).
+  void draw(int width, int height);
+  /// Box renderers drawn in the last frame (after culling).
+  int drawnLastFrame() const { return drawn_; }
+
+  SceneLook look;
+
+ private:
+  TextureCache* textures_ = nullptr;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
+  int drawn_ = 0;
+  struct Uniforms {
+    int viewProj, model, color, emission, useTexture, texture, cameraPos, ambient, fogColor, fogDensity,
+        lightCount, lightPos, lightDir, lightColor, lightRange, lightCos;
+  } u_{};
+};
+
+}  // namespace nw
