@@ -1,0 +1,21 @@
+#pragma once
+// The building's content check: `nightward --check-content`. Loads the building scene headless and proves
+// that it is made as the game needs it and that every level can be solved.
+
+#include <ostream>
+#include <string>
+
+namespace nw::runner {
+
+struct CheckOptions {
+  /// The scene file to check (a path, or a name under the content folder).
+  std::string scene = "scenes/building.json";
+  /// Seeded runs of the key placement per level.
+  int placementRuns = 2000;
+};
+
+/// Prints one line per failure naming the object, then a summary line per floor. Returns the number of
+/// failures (0: the content passes). The settings store is not touched: the check runs on one in memory.
+int checkContent(const CheckOptions& options, std::ostream& out);
+
+}  // namespace nw::runner
