@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/runner/content_check.h"
 #include "app/runner/headless.h"
 #include "app/window/window_run.h"
 #include "engine/platform/settings_command.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", window.fullscreen, "Open the window full screen (F11 switches)");
   for (auto* o : {screenshot, report}) o->excludes(app.get_option("--headless"));
 
+  bool checkContent = false;
+  app.add_flag("--check-content", checkContent,
+               "Check the building scene (structure, reachability, every level solvable) and exit non-zero "
+               "on any failure");
+
   std::string settingsDataDir;
   auto* settings = app.add_subcommand("settings",
                                       "Inspect or change the stored progress: list | get KEY | "
@@ -58,6 +64,11 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   if (*settings) return nw::runSettingsCommand(settings->remaining(), settingsDataDir, std::cout, std::cerr);
+
+  if (checkContent) {
+    nw::runner::CheckOptions check;
+    return nw::runner::checkContent(check, std::cout) == 0 ? 0 : 1;
+  }
 
   if (!size.empty()) {
     char x = 0, extra = 0;
