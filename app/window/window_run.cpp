@@ -22,6 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kSimulatedFrame = 1.0 / 60.0;
+constexpr size_t kScaleWindow = 20;
+/// Frame times (ms) above which the 3D view is drawn smaller, and below which it grows again.
+constexpr double kSlowFrameMs = 10.5;
+constexpr double kFastFrameMs = 6.0;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -125,6 +129,14 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
       firstFrameMs = ms(Clock::now() - started);
     }
     frameTimes.push_back(ms(Clock::now() - begin));
+    // Played runs keep their frame rate by drawing the 3D view at a lower resolution while frames are slow
+    // (and back up when there is room); screenshots are always drawn at full size.
+    if (options.screenshot.empty() && frameTimes.size() % kScaleWindow == 0) {
+      std::vector<double> recent(frameTimes.end() - kScaleWindow, frameTimes.end());
+      const double typical = percentile(recent, 0.5);
+      if (typical > kSlowFrameMs) scene.setRenderScale(scene.renderScale() - 0.1f);
+      if (typical < kFastFrameMs) scene.setRenderScale(scene.renderScale() + 0.05f);
+    }
     textures.collect();
     if (options.seconds && elapsed >= *options.seconds) break;
   }
@@ -137,6 +149,8 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
     out << "95th percentile frame: " << percentile(frameTimes, 0.95) << " ms\n";
     out << "99th percentile frame: " << percentile(frameTimes, 0.99) << " ms\n";
     out << "first frame drawn after: " << firstFrameMs << " ms\n";
+    out << "boxes drawn in the last frame: " << scene.drawnLastFrame() << "\n";
+    out << "3D view drawn at: " << scene.renderScale() << " of the window size\n";
   }
   Settings::close();
   return code;

@@ -16,7 +16,7 @@
 namespace nw {
 namespace {
 
-constexpr int kMaxLights = 8;  // the torch included
+constexpr int kMaxLights = 6;  // the torch included
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -53,11 +53,11 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightDir[8];
-uniform vec3 uLightColor[8];
-uniform float uLightRange[8];
-uniform vec2 uLightCos[8];
+uniform vec3 uLightPos[6];
+uniform vec3 uLightDir[6];
+uniform vec3 uLightColor[6];
+uniform float uLightRange[6];
+uniform vec2 uLightCos[6];
 out vec4 fragColor;
 void main() {
   vec3 base = uColor.rgb;
@@ -71,7 +71,8 @@ void main() {
     vec3 toLight = uLightPos[i] - vWorld;
     float d = length(toLight);
     vec3 l = toLight / max(d, 1e-4);
-    float fall = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
+    if (d >= uLightRange[i]) continue;
+    float fall = 1.0 - d / uLightRange[i];
     float cone = uLightCos[i].x > -1.5 ? smoothstep(uLightCos[i].x, uLightCos[i].y, dot(-l, uLightDir[i])) : 1.0;
     light += uLightColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
   }
@@ -127,7 +128,12 @@ SceneRenderer::~SceneRenderer() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
 }
+
+void SceneRenderer::setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.4f, 1.0f); }
 
 bool SceneRenderer::init(TextureCache& textures, std::string& error) {
   textures_ = &textures;
@@ -160,6 +166,37 @@ bool SceneRenderer::init(TextureCache& textures, std::string& error) {
 }
 
 void SceneRenderer::draw(int width, int height) {
+  if (renderScale_ >= 0.999f || width <= 0 || height <= 0) {
+    drawView(width, height);
+    return;
+  }
+  const int w = std::max(1, static_cast<int>(static_cast<float>(width) * renderScale_));
+  const int h = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glGenRenderbuffers(1, &colorBuffer_);
+    glGenRenderbuffers(1, &depthBuffer_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  if (w != fboWidth_ || h != fboHeight_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    fboWidth_ = w;
+    fboHeight_ = h;
+  }
+  drawView(w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::drawView(int width, int height) {
   drawn_ = 0;
   glViewport(0, 0, width, height);
   glClearColor(std::sqrt(look.fogColor.r), std::sqrt(look.fogColor.g), std::sqrt(look.fogColor.b), 1);
@@ -171,6 +208,9 @@ void SceneRenderer::draw(int width, int height) {
   const Vec3 eyePos = eye.position();
   const Mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
   const FrustumPlanes frustum = camera->frustumPlanes();
+  // Past this distance the fog leaves less than a 1/500 of a surface's colour: nothing there shows.
+  const bool fogged = look.fogDensity > 0;
+  const float fogEnd = fogged ? std::sqrt(std::log(500.0f)) / look.fogDensity : 0;
 
   // The lights that can reach what is in view, nearest first; the torch always.
   std::vector<LightData> lights;
@@ -186,6 +226,7 @@ void SceneRenderer::draw(int width, int height) {
     const Transform& t = light->transform();
     const Vec3 pos = t.position();
     if (!GeometryUtility::testPlanesAABB(frustum, Bounds{pos, Vec3::one() * light->range})) continue;
+    if (fogged && (pos - eyePos).magnitude() - light->range > fogEnd) continue;
     LightData d{pos,
                 t.forward(),
                 Vec3{light->color.r, light->color.g, light->color.b} * light->intensity,
@@ -249,14 +290,15 @@ void SceneRenderer::draw(int width, int height) {
     if (!r->isActiveAndEnabled()) continue;
     const Bounds b = r->bounds();
     if (!GeometryUtility::testPlanesAABB(frustum, b)) continue;
+    if (fogged && (b.center - eyePos).magnitude() - b.extents.magnitude() > fogEnd) continue;
     const unsigned tex =
         r->material.texture.empty() ? 0 : textures_->named("textures", r->material.texture, true);
     Item item{r, tex, (b.center - eyePos).sqrMagnitude()};
     (r->material.color.a < 0.999f ? blended : opaque).push_back(item);
   }
-  std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-    return a.texture != b.texture ? a.texture < b.texture : a.distance < b.distance;
-  });
+  // Nearest first: the depth test then throws away hidden surfaces before they are shaded.
+  std::sort(opaque.begin(), opaque.end(),
+            [](const Item& a, const Item& b) { return a.distance < b.distance; });
   std::sort(blended.begin(), blended.end(),
             [](const Item& a, const Item& b) { return a.distance > b.distance; });
 

@@ -36,6 +36,10 @@ class SceneRenderer {
   bool init(TextureCache& textures, std::string& error);
   /// Draws into the current framebuffer of `width` x `height` pixels (clears it first).
   void draw(int width, int height);
+  /// Share of the window's width and height the 3D view is drawn at (0.4..1), then stretched to fill it;
+  /// the UI is always drawn at full size.
+  void setRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
   /// Box renderers drawn in the last frame (after culling).
   int drawnLastFrame() const { return drawn_; }
 
@@ -45,6 +49,10 @@ class SceneRenderer {
   TextureCache* textures_ = nullptr;
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
   int drawn_ = 0;
+  float renderScale_ = 1;
+  unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
+  int fboWidth_ = 0, fboHeight_ = 0;
+  void drawView(int width, int height);
   struct Uniforms {
     int viewProj, model, color, emission, useTexture, texture, cameraPos, ambient, fogColor, fogDensity,
         lightCount, lightPos, lightDir, lightColor, lightRange, lightCos;

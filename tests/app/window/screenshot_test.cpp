@@ -1,0 +1,114 @@
+// The window from outside: `nightward --screenshot` under a virtual display, its pictures read back and
+// their regions measured (never compared with a stored picture).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/platform/texture.h"
+
+namespace nw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Region {
+  int x0, y0, x1, y1;  // pixels, rows from the top, x1 and y1 excluded
+};
+
+float luminance(const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
+
+/// Neighbouring pixel pairs in the region whose brightness differs by more than `step`: the sharp edges of
+/// drawn letters (shaded surfaces change gently).
+int sharpEdges(const Texture& t, Region r, float step = 110) {
+  int n = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x + 1 < r.x1; ++x)
+      if (std::fabs(luminance(t.pixel(x, y)) - luminance(t.pixel(x + 1, y))) > step) ++n;
+  return n;
+}
+
+/// Standard deviation of brightness over the region.
+float spread(const Texture& t, Region r) {
+  double sum = 0, sq = 0;
+  int n = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      const double l = luminance(t.pixel(x, y));
+      sum += l;
+      sq += l * l;
+      ++n;
+    }
+  const double mean = sum / n;
+  return static_cast<float>(std::sqrt(std::max(0.0, sq / n - mean * mean)));
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("DISPLAY") == nullptr && std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "no display and no xvfb-run";
+    dir = fs::path(NW_BINARY_DIR) / ("screenshot_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  /// Runs nightward with `args` and reads the picture it wrote.
+  Texture shoot(const std::string& name, const std::string& args) {
+    const fs::path png = dir / (name + ".png");
+    const fs::path data = dir / (name + "-data");
+    // SDL's video start-up leaves a few system-library allocations behind on purpose: no leak report.
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 ";
+    if (std::getenv("DISPLAY") == nullptr) command += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+    command += std::string(NW_BINARY_DIR) + "/nightward --screenshot '" + png.string() +
+               "' --size 1280x720 --seed 7 --data-dir '" + data.string() + "' " + args + " 2>'" +
+               (dir / (name + ".log")).string() + "'";
+    const int status = std::system(command.c_str());
+    Texture t;
+    std::ifstream file(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    EXPECT_EQ(status, 0) << command;
+    EXPECT_TRUE(decodeImage(bytes.data(), bytes.size(), t, &error)) << error;
+    EXPECT_EQ(t.width, 1280);
+    EXPECT_EQ(t.height, 720);
+    return t;
+  }
+
+  fs::path dir;
+};
+
+const Region kTimer{540, 15, 740, 65};
+const Region kPromptText{180, 225, 1100, 370};
+const Region kView{300, 100, 980, 700};  // the middle of the 3D view, clear of the HUD
+
+TEST_F(Screenshot, BuildingAtLevelOneWithTheIntroOpenAndClosed) {
+  const std::string level = "--scene 1 --level 1 --frames 90";
+  const Texture intro = shoot("intro", level);
+  const Texture closed =
+      shoot("closed", level + " --input '" NW_SOURCE_DIR "/tests/app/scripts/close_intro.txt'");
+  if (HasFailure()) return;
+
+  EXPECT_GT(sharpEdges(intro, kPromptText), 400) << "the intro prompt's title and text";
+  EXPECT_LT(sharpEdges(closed, kPromptText), 100) << "no prompt once it is closed";
+  EXPECT_GT(sharpEdges(closed, kTimer), 60) << "the mission timer";
+  EXPECT_GT(spread(closed, kView), 12) << "the building is drawn, not one flat colour";
+}
+
+TEST_F(Screenshot, ARoomWithTexturedBoxesALampAndText) {
+  const Texture room = shoot("room", "--frames 3 --scene '" NW_SOURCE_DIR "/tests/data/window_room.json'");
+  if (HasFailure()) return;
+  EXPECT_GT(spread(room, kView), 12) << "floor, walls and furniture in light and shade";
+  EXPECT_GT(sharpEdges(room, {20, 20, 420, 60}), 150) << "the Russian and Chinese label";
+  // The emissive lamp on the ceiling outshines everything around it.
+  EXPECT_GT(luminance(room.pixel(535, 106)), 200);
+}
+
+}  // namespace
+}  // namespace nw
