@@ -89,8 +89,6 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
 
   std::optional<ScriptPlayer> player;
   if (auto failed = prepareRun(run, err, player)) return *failed;
-  // Sound for play and for the frame-time report (its cost belongs in the frame); screenshots stay silent.
-  if (options.screenshot.empty()) AudioSystem::instance().setBackend(openSoundDevice());
   window.onKeyDown = [&](KeyCode key) { handleGameKey(key, [&] { window.toggleFullscreen(); }); };
 
   World& world = World::get();
@@ -127,6 +125,10 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
     if (frame == 0) {
       glFinish();
       firstFrameMs = ms(Clock::now() - started);
+      // Sound for play and for the frame-time report (its cost belongs in the frame); screenshots stay
+      // silent. The device opens once the first frame is up (opening can take a tenth of a second); what
+      // started playing meanwhile goes on from where it is.
+      if (options.screenshot.empty()) AudioSystem::instance().setBackend(openSoundDevice());
     }
     frameTimes.push_back(ms(Clock::now() - begin));
     // Played runs keep their frame rate by drawing the 3D view at a lower resolution while frames are slow
