@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
 
 namespace nw {
 
@@ -10,6 +11,7 @@ void invokeUiCalls(const std::vector<UiCall>& calls, std::string_view source) {
   const std::vector<UiCall> snapshot = calls;  // a call may change the list it came from
   for (const UiCall& call : snapshot) {
     SceneObject* target = call.target.get();
+    if (!target && !call.targetName.empty()) target = World::get().find(call.targetName);
     bool delivered = false;
     if (target) {
       for (const auto& c : target->components()) {

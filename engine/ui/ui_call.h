@@ -15,12 +15,16 @@ class SceneObject;
 
 struct UiCall {
   Ref<SceneObject> target;
+  /// When `target` is not set: the first active object of this name when the call is made (an object
+  /// outside the file the control comes from, such as the player beside the HUD's template).
+  std::string targetName;
   std::string method;
   std::string argument;
 
   template <class V>
   void reflect(V& v) {
     v("target", target);
+    v("targetName", targetName);
     v("method", method);
     v("argument", argument);
   }

@@ -389,6 +389,7 @@ Json hideout(const Building& b, const Hideout& h) {
           {"children", children}};
 }
 
+/// The floor's plan as a picture, 8 pixels a cell, +x to the right and +z up.
 bool writeMap(const Floor& f, const std::string& path) {
   constexpr int kPx = 8;
   const int w = f.width() * kPx, h = f.depth() * kPx;
@@ -407,7 +408,9 @@ bool writeMap(const Floor& f, const std::string& path) {
         col[0] = col[1] = col[2] = 40, col[3] = 220;
       for (int y = 0; y < kPx; ++y)
         for (int x = 0; x < kPx; ++x) {
-          size_t i = static_cast<size_t>(((r * kPx + y) * w + c * kPx + x) * 4);
+          // Picture rows run from +z at the top: row 0 of the plan is the picture's bottom, as the UI's y.
+          const int py = (f.depth() - 1 - r) * kPx + y;
+          size_t i = static_cast<size_t>((py * w + c * kPx + x) * 4);
           for (int k = 0; k < 4; ++k) rgba[i + static_cast<size_t>(k)] = col[k];
         }
     }

@@ -230,6 +230,21 @@ TEST_F(LayoutTest, SceneFilesCarryEveryWidget) {
   EXPECT_EQ(menu->played.back(), "look");
 }
 
+TEST_F(LayoutTest, ACallByNameFindsItsTargetWhenItIsMade) {
+  registerComponentType<Receiver>("Receiver");
+  SceneObject* button = make("Button");
+  auto* b = button->addComponent<Button>();
+  b->onClickCalls.push_back({{}, "Late", "Play", "3"});
+  wake();
+  LogCapture log;
+  b->click();
+  EXPECT_TRUE(log.contains("Button \"Button\": no entry point \"Play\" on a missing object"))
+      << "nothing of that name yet";
+  auto* late = make("Late")->addComponent<Receiver>();
+  b->click();
+  EXPECT_EQ(late->played, (std::vector<std::string>{"3"}));
+}
+
 TEST(Widgets, ScrollbarAndFillAreClamped) {
   Scrollbar bar;
   std::vector<float> heard;
