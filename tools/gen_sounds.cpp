@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/wav_writer.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -269,28 +271,9 @@ bool writeWav(const std::filesystem::path& dir, const std::string& name, Samples
               int rate = kRate) {
   finish(s, level, rate);
   const std::string path = (dir / (name + ".wav")).string();
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const uint32_t bytes = static_cast<uint32_t>(s.size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(static_cast<uint32_t>(rate));
-  u32(static_cast<uint32_t>(rate) * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(bytes);
-  for (float v : s) {
-    const auto q = static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-    u16(static_cast<uint16_t>(q));
-  }
-  if (!out) std::fprintf(stderr, "gen_sounds: cannot write %s\n", path.c_str());
-  return static_cast<bool>(out);
+  const bool ok = nw::writeWavPcm16(path, s, rate);
+  if (!ok) std::fprintf(stderr, "gen_sounds: cannot write %s\n", path.c_str());
+  return ok;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/wav_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -103,23 +104,9 @@ TEST(AudioClipLookup, GeneratedSoundsWinOverTheContentFolder) {
   fs::remove_all(root);
   auto writeWav = [](const fs::path& path, int rate) {
     fs::create_directories(path.parent_path());
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + 200);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(200);
-    f.write(std::string(200, '\0').data(), 200);
+    ASSERT_TRUE(writeWavPcm16(path.string(), std::vector<float>(100, 0.0f), rate));
   };
+
   writeWav(root / "content/sounds/both.wav", 8000);
   writeWav(root / "gen/sounds/both.wav", 16000);
   writeWav(root / "content/sounds/authored.wav", 8000);
