@@ -6,6 +6,7 @@
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
@@ -23,6 +24,7 @@ void registerUiComponents() {
   registerComponentType<Scrollbar>("Scrollbar");
   registerComponentType<TouchArea>("TouchArea");
   registerComponentType<OnScreenJoystick>("OnScreenJoystick");
+  registerComponentType<RectMask>("RectMask");
   World::get().addSystem(&PointerRouter::instance());
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_order.h"
@@ -112,6 +113,18 @@ void UiRenderer::use(unsigned texture) {
 
 void UiRenderer::quad(unsigned texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                       float v1, const Color& c, float skew) {
+  if (clip_) {
+    // Cut the quad to the mask, moving its texture coordinates with its edges (the slant of italics aside).
+    const float cx0 = std::max(x0, clip_->x), cx1 = std::min(x1, clip_->xMax());
+    const float cy0 = std::max(y0, clip_->y), cy1 = std::min(y1, clip_->yMax());
+    if (cx0 >= cx1 || cy0 >= cy1) return;
+    auto along = [](float a, float b, float t0, float t1, float v) {
+      return b == a ? t0 : t0 + (t1 - t0) * (v - a) / (b - a);
+    };
+    const float nu0 = along(x0, x1, u0, u1, cx0), nu1 = along(x0, x1, u0, u1, cx1);
+    const float nv0 = along(y0, y1, v0, v1, cy0), nv1 = along(y0, y1, v0, v1, cy1);
+    x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1, u0 = nu0, u1 = nu1, v0 = nv0, v1 = nv1;
+  }
   use(texture);
   const Vertex a{x0, y0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, u1, v0, c.r, c.g, c.b, c.a};
   const Vertex d{x0 + skew, y1, u0, v1, c.r, c.g, c.b, c.a}, e{x1 + skew, y1, u1, v1, c.r, c.g, c.b, c.a};
@@ -120,6 +133,10 @@ void UiRenderer::quad(unsigned texture, float x0, float y0, float x1, float y1, 
 }
 
 void UiRenderer::triangle(unsigned texture, const Vertex& a, const Vertex& b, const Vertex& c) {
+  // Fill wedges under a mask are kept or dropped whole.
+  if (clip_ && (std::max({a.x, b.x, c.x}) < clip_->x || std::min({a.x, b.x, c.x}) > clip_->xMax() ||
+                std::max({a.y, b.y, c.y}) < clip_->y || std::min({a.y, b.y, c.y}) > clip_->yMax()))
+    return;
   use(texture);
   vertices_.insert(vertices_.end(), {a, b, c});
   batches_.back().count += 3;
@@ -329,6 +346,7 @@ void UiRenderer::draw(int width, int height) {
     const RectTransform* rt = g->getComponent<RectTransform>();
     const Rect r = rt->screenRect();
     if (g->color.a <= 0 || r.width < 0 || r.height < 0) continue;
+    clip_ = uiClipRect(g->gameObject());
     if (auto* image = dynamic_cast<const Image*>(g)) {
       drawImage(*image, r, g->color);
     } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
@@ -337,6 +355,7 @@ void UiRenderer::draw(int width, int height) {
       drawText(*text, r, rt->scale());
     }
   }
+  clip_.reset();
   if (vertices_.empty()) return;
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

@@ -4,6 +4,7 @@
 // pressed and greyed while not interactable, and the on-screen joystick with its knob. Everything goes
 // into one vertex buffer a frame, drawn in canvas order.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ class UiRenderer {
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0;
   int uScreen_ = -1, uTexture_ = -1;
   std::vector<Vertex> vertices_;
+  /// What the graphic being drawn is clipped to (a RectMask above it); empty for no clipping.
+  std::optional<Rect> clip_;
   std::vector<Batch> batches_;
 };
 

@@ -389,10 +389,11 @@ Json hideout(const Building& b, const Hideout& h) {
           {"children", children}};
 }
 
-/// The floor's plan as a picture, 8 pixels a cell, +x to the right and +z up.
-bool writeMap(const Floor& f, const std::string& path) {
+/// The floor's plan as a picture, 8 pixels a cell, +x to the right and +z up, column 0 at the left edge.
+/// Every floor's picture has the same size (`cols` x `rows` cells), so one full-map image shows any of them.
+bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
   constexpr int kPx = 8;
-  const int w = f.width() * kPx, h = f.depth() * kPx;
+  const int w = cols * kPx, h = rows * kPx;
   std::vector<unsigned char> rgba(static_cast<size_t>(w * h * 4), 0);
   for (int r = 0; r < f.depth(); ++r)
     for (int c = 0; c < f.width(); ++c) {
@@ -409,7 +410,7 @@ bool writeMap(const Floor& f, const std::string& path) {
       for (int y = 0; y < kPx; ++y)
         for (int x = 0; x < kPx; ++x) {
           // Picture rows run from +z at the top: row 0 of the plan is the picture's bottom, as the UI's y.
-          const int py = (f.depth() - 1 - r) * kPx + y;
+          const int py = (rows - 1 - r) * kPx + y;
           size_t i = static_cast<size_t>((py * w + c * kPx + x) * 4);
           for (int k = 0; k < 4; ++k) rgba[i + static_cast<size_t>(k)] = col[k];
         }
@@ -528,9 +529,11 @@ int main(int argc, char** argv) {
     }
   }
   fs::rename(scenePath + ".tmp", scenePath, ec);
+  int cols = 0, rows = 0;
+  for (const Floor& f : b.floors) cols = std::max(cols, f.width()), rows = std::max(rows, f.depth());
   for (int fl = 0; fl < 3; ++fl) {
     const std::string map = (fs::path(out) / "maps" / ("floor" + std::to_string(fl) + ".png")).string();
-    if (!writeMap(b.floors[static_cast<size_t>(fl)], map)) {
+    if (!writeMap(b.floors[static_cast<size_t>(fl)], cols, rows, map)) {
       std::cerr << "nightward-building: " << map << ": cannot be written\n";
       return 1;
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_area.h"
@@ -114,6 +115,31 @@ TEST_F(LayoutTest, ChildIsPlacedInItsParentsRect) {
   expectRect(crt->screenRect(), {60, 630, 30, 30});
   Screen::setSize(800, 600);
   expectRect(crt->screenRect(), {60, 510, 30, 30});
+}
+
+TEST_F(LayoutTest, MasksClipTheirDescendantsToWhereTheyOverlap) {
+  SceneObject* canvas = makeCanvas();
+  auto place = [&](SceneObject* o, Vec2 pos, Vec2 size) {
+    auto* rt = o->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return rt;
+  };
+  SceneObject* outer = make("Outer", canvas);
+  place(outer, {100, 100}, {200, 100});
+  auto* outerMask = outer->addComponent<RectMask>();
+  SceneObject* inner = make("Inner", outer);
+  place(inner, {150, 50}, {200, 200});
+  inner->addComponent<RectMask>();
+  SceneObject* leaf = make("Leaf", inner);
+  place(leaf, {0, 0}, {10, 10});
+  wake();
+  EXPECT_FALSE(uiClipRect(*outer)) << "a mask clips what is below it, not itself";
+  expectRect(*uiClipRect(*inner), {100, 100, 200, 100});
+  expectRect(*uiClipRect(*leaf), {250, 150, 50, 50});
+  outerMask->setEnabled(false);
+  expectRect(*uiClipRect(*leaf), {250, 150, 200, 200});
 }
 
 TEST(RichText, TagsAreParsedForDrawingAndUnknownOnesKept) {
