@@ -347,12 +347,24 @@ void UiRenderer::draw(int width, int height) {
     const Rect r = rt->screenRect();
     if (g->color.a <= 0 || r.width < 0 || r.height < 0) continue;
     clip_ = uiClipRect(g->gameObject());
+    const size_t first = vertices_.size();
     if (auto* image = dynamic_cast<const Image*>(g)) {
       drawImage(*image, r, g->color);
     } else if (auto* raw = dynamic_cast<const RawImage*>(g)) {
       drawRaw(*raw, r);
     } else if (auto* text = dynamic_cast<const Text*>(g)) {
       drawText(*text, r, rt->scale());
+    }
+    // An element turned about its z axis (a map arrow) turns about its pivot on the screen.
+    if (const float z = g->transform().localEulerAngles().z; z != 0 && vertices_.size() > first) {
+      const float a = z * kPi / 180, c = std::cos(a), sn = std::sin(a);
+      const float px = r.x + r.width * rt->pivot.x, py = r.y + r.height * rt->pivot.y;
+      for (size_t i = first; i < vertices_.size(); ++i) {
+        Vertex& v = vertices_[i];
+        const float dx = v.x - px, dy = v.y - py;
+        v.x = px + dx * c - dy * sn;
+        v.y = py + dx * sn + dy * c;
+      }
     }
   }
   clip_.reset();
