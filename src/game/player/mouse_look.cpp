@@ -25,8 +25,8 @@ void MouseLook::update() {
   const std::vector<Touch>& touches = Input::touches();
   if (!onMouse) {
     for (const Touch& touch : touches) {
-      // Fingers that went down on the joystick or a button belong to them.
-      if (touch.phase != TouchPhase::Began || Input::isTouchOverUI(touch.fingerId)) continue;
+      // Every touch counts: the scene switches the look on only while its look area is pressed.
+      if (touch.phase != TouchPhase::Began) continue;
       mNew = touch.position;
       onMouse = true;
       oldXr = trX ? trX->localEulerAngles().y : 0;

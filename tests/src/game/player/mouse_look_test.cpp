@@ -13,7 +13,6 @@ namespace {
 class MouseLookTest : public test::PlayerTest {
  protected:
   static constexpr Vec2 kCentre{640, 360};
-  static constexpr Vec2 kOnJoystick{100, 100};
 
   void SetUp() override {
     PlayerTest::SetUp();
@@ -69,13 +68,9 @@ TEST_F(MouseLookTest, ADragTurnsTheBodyAndTiltsTheHeadFromWhereItBegan) {
   }
 }
 
-TEST_F(MouseLookTest, TheFirstFreeFingerIsTrackedUntilItLifts) {
+TEST_F(MouseLookTest, ANewFingerIsTrackedUntilItLifts) {
   wake();
   look->SetOn(true);
-  Input::beginTouch(1, kOnJoystick);  // the joystick keeps this one
-  tick();
-  EXPECT_FALSE(look->tracking());
-  Input::moveTouch(1, {300, 300});
   Input::beginTouch(2, kCentre);
   Input::beginTouch(3, {900, 200});  // two in one frame: the later one counts
   tick();
