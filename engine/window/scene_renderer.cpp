@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
@@ -16,7 +17,7 @@
 namespace nw {
 namespace {
 
-constexpr int kMaxLights = 6;  // the torch included
+constexpr int kMaxLights = SceneRenderer::kMaxLights;
 
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -24,7 +25,7 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 out vec3 vWorld;
-out vec3 vNormal;
+flat out vec3 vNormal;
 out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
@@ -40,48 +41,61 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+// The fragment shader comes in variants, one for each number of lights and with or without a texture,
+// each written out in straight lines: the software renderer runs a loop over a uniform count, or a branch
+// on a uniform, several times slower than the same work unrolled.
+const char* kFragmentHead = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
+flat in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform int uLightCount;
-uniform vec3 uLightPos[6];
+uniform float uFogFactor;
+uniform vec4 uLightPos[6];
 uniform vec3 uLightDir[6];
 uniform vec3 uLightColor[6];
-uniform float uLightRange[6];
 uniform vec2 uLightCos[6];
 out vec4 fragColor;
+// A light's share at this fragment; a point light has a cone of cosines (-3, -2), which every direction
+// passes.
+vec3 lit(vec4 pos, vec3 dir, vec3 color, vec2 cosines) {
+  vec3 toLight = pos.xyz - vWorld;
+  float inv = inversesqrt(max(dot(toLight, toLight), 1e-8));
+  vec3 l = toLight * inv;
+  float fall = max(1.0 - pos.w / inv, 0.0);
+  float cone = smoothstep(cosines.x, cosines.y, dot(-l, dir));
+  return color * (max(dot(vNormal, l), 0.0) * fall * fall * cone);
+}
 void main() {
   vec3 base = uColor.rgb;
-  if (uUseTexture != 0) {
-    vec3 t = texture(uTexture, vUv).rgb;
-    base *= t * t;
-  }
-  vec3 n = normalize(vNormal);
-  vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 toLight = uLightPos[i] - vWorld;
-    float d = length(toLight);
-    vec3 l = toLight / max(d, 1e-4);
-    if (d >= uLightRange[i]) continue;
-    float fall = 1.0 - d / uLightRange[i];
-    float cone = uLightCos[i].x > -1.5 ? smoothstep(uLightCos[i].x, uLightCos[i].y, dot(-l, uLightDir[i])) : 1.0;
-    light += uLightColor[i] * max(dot(n, l), 0.0) * fall * fall * cone;
-  }
-  vec3 c = base * light + uEmission;
-  float fd = uFogDensity * length(vWorld - uCameraPos);
-  c = mix(uFogColor, c, exp(-fd * fd));
+)";
+
+const char* kFragmentTexture = R"(  vec3 t = texture(uTexture, vUv).rgb;
+  base *= t * t;
+)";
+
+const char* kFragmentTail = R"(  vec3 c = base * light + uEmission;
+  vec3 eye = vWorld - uCameraPos;
+  c = mix(uFogColor, c, exp2(uFogFactor * dot(eye, eye)));
   fragColor = vec4(sqrt(max(c, vec3(0.0))), uColor.a);
 }
 )";
+
+std::string fragmentSource(int lights, bool textured) {
+  std::string s = kFragmentHead;
+  if (textured) s += kFragmentTexture;
+  s += "  vec3 light = uAmbient;\n";
+  for (int i = 0; i < lights; ++i) {
+    const std::string k = "[" + std::to_string(i) + "]";
+    s +=
+        "  light += lit(uLightPos" + k + ", uLightDir" + k + ", uLightColor" + k + ", uLightCos" + k + ");\n";
+  }
+  return s + kFragmentTail;
+}
 
 struct Vertex {
   float x, y, z, nx, ny, nz;
@@ -117,14 +131,25 @@ Mat4 scaleTranslate(const Vec3& center, const Vec3& size) {
 struct LightData {
   Vec3 pos, dir, color;
   float range;
-  float cosOuter, cosInner;  // cosOuter < -1.5 for a point light
+  float cosOuter, cosInner;  // (-3, -2) for a point light
   float priority;
 };
+
+/// Squared distance from `p` to the nearest point of the box.
+float sqrDistance(const Bounds& b, const Vec3& p) {
+  const Vec3 lo = b.min(), hi = b.max();
+  const float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+  const float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+  const float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+  return dx * dx + dy * dy + dz * dz;
+}
 
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  if (program_) glDeleteProgram(program_);
+  for (auto& row : variants_)
+    for (Variant& v : row)
+      if (v.program) glDeleteProgram(v.program);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
@@ -135,15 +160,33 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.4f, 1.0f); }
 
+SceneRenderer::Variant* SceneRenderer::variant(int lights, bool textured, std::string* error) {
+  Variant& v = variants_[textured ? 1 : 0][std::clamp(lights, 0, kMaxLights)];
+  if (v.program) return &v;
+  if (v.failed) return nullptr;
+  std::string why;
+  v.program = gl::linkProgram(kVertex, fragmentSource(lights, textured).c_str(), why);
+  if (!v.program) {
+    v.failed = true;
+    if (error) {
+      *error = why;
+    } else {
+      Log::error("3D view: " + why);
+    }
+    return nullptr;
+  }
+  auto loc = [&](const char* name) { return glGetUniformLocation(v.program, name); };
+  v.u = {loc("uViewProj"),  loc("uModel"),      loc("uColor"),    loc("uEmission"),  loc("uTexture"),
+         loc("uCameraPos"), loc("uAmbient"),    loc("uFogColor"), loc("uFogFactor"), loc("uLightPos"),
+         loc("uLightDir"),  loc("uLightColor"), loc("uLightCos")};
+  return &v;
+}
+
 bool SceneRenderer::init(TextureCache& textures, std::string& error) {
   textures_ = &textures;
-  program_ = gl::linkProgram(kVertex, kFragment, error);
-  if (!program_) return false;
-  auto loc = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {loc("uViewProj"),   loc("uModel"),      loc("uColor"),      loc("uEmission"),
-        loc("uUseTexture"), loc("uTexture"),    loc("uCameraPos"),  loc("uAmbient"),
-        loc("uFogColor"),   loc("uFogDensity"), loc("uLightCount"), loc("uLightPos"),
-        loc("uLightDir"),   loc("uLightColor"), loc("uLightRange"), loc("uLightCos")};
+  // The usual one (a textured surface in the torch's and one more light) built now, so a shader that does
+  // not build shows at start.
+  if (!variant(2, true, &error)) return false;
   std::vector<Vertex> vertices;
   std::vector<unsigned short> indices;
   unitCube(vertices, indices);
@@ -212,7 +255,8 @@ void SceneRenderer::drawView(int width, int height) {
   const bool fogged = look.fogDensity > 0;
   const float fogEnd = fogged ? std::sqrt(std::log(500.0f)) / look.fogDensity : 0;
 
-  // The lights that can reach what is in view, nearest first; the torch always.
+  // The lights that can reach what is in view, by how much of their range lies between them and the eye;
+  // the torch always, first.
   std::vector<LightData> lights;
   if (look.torch) {
     const float half = look.torchAngle * 0.5f * kDeg2Rad;
@@ -220,7 +264,7 @@ void SceneRenderer::drawView(int width, int height) {
                       Vec3{look.torchColor.r, look.torchColor.g, look.torchColor.b} * look.torchIntensity,
                       look.torchRange, std::cos(half), std::cos(half * 0.6f), -1});
   }
-  std::vector<LightData> scene;
+  const size_t sceneFirst = lights.size();
   for (Light* light : World::get().findObjectsOfType<Light>()) {
     if (!light->isActiveAndEnabled() || light->intensity <= 0 || light->range <= 0) continue;
     const Transform& t = light->transform();
@@ -231,7 +275,7 @@ void SceneRenderer::drawView(int width, int height) {
                 t.forward(),
                 Vec3{light->color.r, light->color.g, light->color.b} * light->intensity,
                 light->range,
-                -2,
+                -3,
                 -2,
                 (pos - eyePos).magnitude() / light->range};
     if (light->type == LightType::Spot) {
@@ -239,49 +283,18 @@ void SceneRenderer::drawView(int width, int height) {
       d.cosOuter = std::cos(half);
       d.cosInner = std::cos(half * 0.8f);
     }
-    scene.push_back(d);
-  }
-  std::sort(scene.begin(), scene.end(),
-            [](const LightData& a, const LightData& b) { return a.priority < b.priority; });
-  for (const LightData& d : scene) {
-    if (lights.size() >= kMaxLights) break;
     lights.push_back(d);
   }
+  std::sort(lights.begin() + static_cast<std::ptrdiff_t>(sceneFirst), lights.end(),
+            [](const LightData& a, const LightData& b) { return a.priority < b.priority; });
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
-  glUniform3f(u_.cameraPos, eyePos.x, eyePos.y, eyePos.z);
-  glUniform3f(u_.ambient, look.ambient.r, look.ambient.g, look.ambient.b);
-  glUniform3f(u_.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
-  glUniform1f(u_.fogDensity, look.fogDensity);
-  glUniform1i(u_.texture, 0);
-  const int count = static_cast<int>(lights.size());
-  glUniform1i(u_.lightCount, count);
-  float pos[kMaxLights * 3], dir[kMaxLights * 3], col[kMaxLights * 3], range[kMaxLights],
-      cone[kMaxLights * 2];
-  for (int i = 0; i < count; ++i) {
-    const LightData& d = lights[static_cast<size_t>(i)];
-    const Vec3 v[3] = {d.pos, d.dir, d.color};
-    float* out[3] = {pos, dir, col};
-    for (int k = 0; k < 3; ++k) {
-      out[k][i * 3] = v[k].x;
-      out[k][i * 3 + 1] = v[k].y;
-      out[k][i * 3 + 2] = v[k].z;
-    }
-    range[i] = d.range;
-    cone[i * 2] = d.cosOuter;
-    cone[i * 2 + 1] = d.cosInner;
-  }
-  if (count > 0) {
-    glUniform3fv(u_.lightPos, count, pos);
-    glUniform3fv(u_.lightDir, count, dir);
-    glUniform3fv(u_.lightColor, count, col);
-    glUniform1fv(u_.lightRange, count, range);
-    glUniform2fv(u_.lightCos, count, cone);
-  }
+  ++frame_;
+  // exp(-(density · d)²) as exp2 of the squared distance times this.
+  const float fogFactor = -look.fogDensity * look.fogDensity / std::log(2.0f);
 
   struct Item {
     const MeshRenderer* renderer;
+    Bounds bounds;
     unsigned texture;
     float distance;
   };
@@ -293,7 +306,7 @@ void SceneRenderer::drawView(int width, int height) {
     if (fogged && (b.center - eyePos).magnitude() - b.extents.magnitude() > fogEnd) continue;
     const unsigned tex =
         r->material.texture.empty() ? 0 : textures_->named("textures", r->material.texture, true);
-    Item item{r, tex, (b.center - eyePos).sqrMagnitude()};
+    Item item{r, b, tex, (b.center - eyePos).sqrMagnitude()};
     (r->material.color.a < 0.999f ? blended : opaque).push_back(item);
   }
   // Nearest first: the depth test then throws away hidden surfaces before they are shaded.
@@ -308,17 +321,60 @@ void SceneRenderer::drawView(int width, int height) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glBindVertexArray(vao_);
+  // Each box is shaded with only the lights whose range reaches it, the nearest first (the torch always
+  // heads the list); its shader evaluates exactly that many.
+  Variant* current = nullptr;
   unsigned bound = ~0u;
+  uint64_t uploaded = ~0ull;
+  float pos[kMaxLights * 4], dir[kMaxLights * 3], col[kMaxLights * 3], cone[kMaxLights * 2];
   auto drawItem = [&](const Item& item) {
+    uint64_t chosen = 0;
+    int count = 0;
+    for (size_t i = 0; i < lights.size() && i < 64 && count < kMaxLights; ++i) {
+      const LightData& d = lights[i];
+      if (sqrDistance(item.bounds, d.pos) >= d.range * d.range) continue;
+      chosen |= 1ull << i;
+      float* p = pos + count * 4;
+      float* o = dir + count * 3;
+      float* c = col + count * 3;
+      p[0] = d.pos.x, p[1] = d.pos.y, p[2] = d.pos.z, p[3] = 1 / d.range;
+      o[0] = d.dir.x, o[1] = d.dir.y, o[2] = d.dir.z;
+      c[0] = d.color.x, c[1] = d.color.y, c[2] = d.color.z;
+      cone[count * 2] = d.cosOuter;
+      cone[count * 2 + 1] = d.cosInner;
+      ++count;
+    }
+    Variant* v = variant(count, item.texture != 0);
+    if (!v) return;
+    if (v != current) {
+      current = v;
+      uploaded = ~0ull;
+      glUseProgram(v->program);
+      if (v->frame != frame_) {
+        v->frame = frame_;
+        glUniformMatrix4fv(v->u.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
+        glUniform3f(v->u.cameraPos, eyePos.x, eyePos.y, eyePos.z);
+        glUniform3f(v->u.ambient, look.ambient.r, look.ambient.g, look.ambient.b);
+        glUniform3f(v->u.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
+        glUniform1f(v->u.fogFactor, fogFactor);
+        glUniform1i(v->u.texture, 0);
+      }
+    }
+    if (count > 0 && chosen != uploaded) {
+      uploaded = chosen;
+      glUniform4fv(v->u.lightPos, count, pos);
+      glUniform3fv(v->u.lightDir, count, dir);
+      glUniform3fv(v->u.lightColor, count, col);
+      glUniform2fv(v->u.lightCos, count, cone);
+    }
     const MeshRenderer& r = *item.renderer;
     const Mat4 model = r.transform().localToWorldMatrix() * scaleTranslate(r.center, r.size);
-    glUniformMatrix4fv(u_.model, 1, GL_FALSE, &model.m[0][0]);
+    glUniformMatrix4fv(v->u.model, 1, GL_FALSE, &model.m[0][0]);
     const Material& m = r.material;
-    glUniform4f(u_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform3f(u_.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
+    glUniform4f(v->u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(v->u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
     if (item.texture != bound) {
       bound = item.texture;
-      glUniform1i(u_.useTexture, item.texture ? 1 : 0);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, item.texture);
     }

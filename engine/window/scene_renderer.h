@@ -44,19 +44,32 @@ class SceneRenderer {
   int drawnLastFrame() const { return drawn_; }
 
   SceneLook look;
+  /// Lights evaluated for one box at most, the torch included: the nearest that reach it.
+  static constexpr int kMaxLights = 6;
 
  private:
+  struct Uniforms {
+    int viewProj, model, color, emission, texture, cameraPos, ambient, fogColor, fogFactor, lightPos,
+        lightDir, lightColor, lightCos;
+  };
+  /// A shader for one number of lights, with or without a texture, linked on first use.
+  struct Variant {
+    unsigned program = 0;
+    bool failed = false;
+    Uniforms u{};
+    unsigned frame = 0;  // the frame whose shared uniforms it holds
+  };
+  Variant* variant(int lights, bool textured, std::string* error = nullptr);
+
   TextureCache* textures_ = nullptr;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
+  Variant variants_[2][kMaxLights + 1];
+  unsigned frame_ = 0;
+  unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   int drawn_ = 0;
   float renderScale_ = 1;
   unsigned fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   void drawView(int width, int height);
-  struct Uniforms {
-    int viewProj, model, color, emission, useTexture, texture, cameraPos, ambient, fogColor, fogDensity,
-        lightCount, lightPos, lightDir, lightColor, lightRange, lightCos;
-  } u_{};
 };
 
 }  // namespace nw
