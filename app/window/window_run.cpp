@@ -15,6 +15,7 @@
 #include "engine/window/sdl_audio.h"
 #include "engine/window/texture_cache.h"
 #include "engine/window/ui_renderer.h"
+#include "engine/window/view_scale.h"
 #include "engine/window/window.h"
 
 namespace nw::runner {
@@ -22,10 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kSimulatedFrame = 1.0 / 60.0;
-constexpr size_t kScaleWindow = 20;
-/// Frame times (ms) above which the 3D view is drawn smaller, and below which it grows again.
-constexpr double kSlowFrameMs = 10.5;
-constexpr double kFastFrameMs = 6.0;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -91,6 +88,14 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
   if (auto failed = prepareRun(run, err, player)) return *failed;
   window.onKeyDown = [&](KeyCode key) { handleGameKey(key, [&] { window.toggleFullscreen(); }); };
 
+  // Played runs keep their frame rate by drawing the 3D view smaller while frames are slow (and larger when
+  // there is room), starting small so the first frames do not stall; screenshots are always drawn
+  // at full size. Waiting for the display's refresh is part of a played frame, so there the target is that.
+  ViewScale::Settings scaling;
+  if (look.vsync) scaling.targetMs = 17.5;
+  ViewScale viewScale(scaling);
+  scene.setRenderScale(options.screenshot.empty() ? viewScale.scale() : 1.0f);
+
   World& world = World::get();
   DrawSystem draw(window, scene, ui);
   world.addSystem(&draw);
@@ -131,14 +136,8 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
       if (options.screenshot.empty()) AudioSystem::instance().setBackend(openSoundDevice());
     }
     frameTimes.push_back(ms(Clock::now() - begin));
-    // Played runs keep their frame rate by drawing the 3D view at a lower resolution while frames are slow
-    // (and back up when there is room); screenshots are always drawn at full size.
-    if (options.screenshot.empty() && frameTimes.size() % kScaleWindow == 0) {
-      std::vector<double> recent(frameTimes.end() - kScaleWindow, frameTimes.end());
-      const double typical = percentile(recent, 0.5);
-      if (typical > kSlowFrameMs) scene.setRenderScale(scene.renderScale() - 0.1f);
-      if (typical < kFastFrameMs) scene.setRenderScale(scene.renderScale() + 0.05f);
-    }
+    if (options.screenshot.empty() && viewScale.addFrame(frameTimes.back()))
+      scene.setRenderScale(viewScale.scale());
     textures.collect();
     if (options.seconds && elapsed >= *options.seconds) break;
   }

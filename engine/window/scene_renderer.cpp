@@ -97,6 +97,24 @@ std::string fragmentSource(int lights, bool textured) {
   return s + kFragmentTail;
 }
 
+// A smaller 3D view stretched over the window: one triangle that covers it, sampling the view bilinearly.
+// (A shader this plain takes the software renderer's fast path; glBlitFramebuffer costs three times more.)
+const char* kStretchVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uView;
+out vec4 fragColor;
+void main() { fragColor = texture(uView, vUv); }
+)";
+
 struct Vertex {
   float x, y, z, nx, ny, nz;
 };
@@ -154,7 +172,8 @@ SceneRenderer::~SceneRenderer() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ebo_) glDeleteBuffers(1, &ebo_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
-  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (colorTexture_) glDeleteTextures(1, &colorTexture_);
+  if (stretch_) glDeleteProgram(stretch_);
   if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
 }
 
@@ -187,6 +206,8 @@ bool SceneRenderer::init(TextureCache& textures, std::string& error) {
   // The usual one (a textured surface in the torch's and one more light) built now, so a shader that does
   // not build shows at start.
   if (!variant(2, true, &error)) return false;
+  stretch_ = gl::linkProgram(kStretchVertex, kStretchFragment, error);
+  if (!stretch_) return false;
   std::vector<Vertex> vertices;
   std::vector<unsigned short> indices;
   unitCube(vertices, indices);
@@ -217,26 +238,33 @@ void SceneRenderer::draw(int width, int height) {
   const int h = std::max(1, static_cast<int>(static_cast<float>(height) * renderScale_));
   if (!fbo_) {
     glGenFramebuffers(1, &fbo_);
-    glGenRenderbuffers(1, &colorBuffer_);
+    glGenTextures(1, &colorTexture_);
     glGenRenderbuffers(1, &depthBuffer_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   if (w != fboWidth_ || h != fboHeight_) {
-    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, colorTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     fboWidth_ = w;
     fboHeight_ = h;
   }
   drawView(w, h);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  glUseProgram(stretch_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, colorTexture_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::drawView(int width, int height) {

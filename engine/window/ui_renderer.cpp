@@ -43,6 +43,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Plain rectangles (panels, dimmers, bars) skip the texture: a full-window dimmer costs the software
+// renderer half as much without one.
+const char* kFragmentSolid = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 bool isCjk(uint32_t c) {
   return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
          (c >= 0xFF00 && c <= 0xFFEF);
@@ -65,6 +73,7 @@ Color times(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 UiRenderer::~UiRenderer() {
   if (program_) glDeleteProgram(program_);
+  if (solid_) glDeleteProgram(solid_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (white_) glDeleteTextures(1, &white_);
@@ -75,6 +84,9 @@ bool UiRenderer::init(TextureCache& textures, const std::string& fontPath, std::
   textures_ = &textures;
   program_ = gl::linkProgram(kVertex, kFragment, error);
   if (!program_) return false;
+  solid_ = gl::linkProgram(kVertex, kFragmentSolid, error);
+  if (!solid_) return false;
+  uSolidScreen_ = glGetUniformLocation(solid_, "uScreen");
   uScreen_ = glGetUniformLocation(program_, "uScreen");
   uTexture_ = glGetUniformLocation(program_, "uTexture");
   glGenVertexArrays(1, &vao_);
@@ -373,16 +385,21 @@ void UiRenderer::draw(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(solid_);
+  glUniform2f(uSolidScreen_, static_cast<float>(width), static_cast<float>(height));
   glUseProgram(program_);
   glUniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(uTexture_, 0);
+  unsigned inUse = program_;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   for (const Batch& b : batches_) {
-    glBindTexture(GL_TEXTURE_2D, b.texture);
+    const unsigned program = b.texture == white_ ? solid_ : program_;
+    if (program != inUse) glUseProgram(inUse = program);
+    if (program == program_) glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
   }
   glBindVertexArray(0);

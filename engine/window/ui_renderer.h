@@ -48,8 +48,8 @@ class UiRenderer {
 
   TextureCache* textures_ = nullptr;
   Font font_;
-  unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0;
-  int uScreen_ = -1, uTexture_ = -1;
+  unsigned program_ = 0, solid_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, disc_ = 0;
+  int uScreen_ = -1, uTexture_ = -1, uSolidScreen_ = -1;
   std::vector<Vertex> vertices_;
   /// What the graphic being drawn is clipped to (a RectMask above it); empty for no clipping.
   std::optional<Rect> clip_;

@@ -1,0 +1,62 @@
+// The 3D view's scale as frame times come in: where it settles, that it stays there, and its limits.
+
+#include "engine/window/view_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace nw {
+namespace {
+
+/// A renderer whose frame costs `fixed` plus `full` times the share of a full-size view's pixels, with a
+/// small alternating jitter.
+struct Renderer {
+  double fixed, full;
+  int n = 0;
+  double frame(float scale) { return fixed + full * scale * scale + ((n++ % 2) ? 0.3 : -0.3); }
+};
+
+TEST(ViewScale, SettlesWhereTheMedianFrameMeetsTheTargetAndStaysThere) {
+  struct Case {
+    double fixed, full;
+  } cases[] = {{3, 20}, {4, 12}, {2, 18}, {3.5, 9}};
+  for (const Case& c : cases) {
+    ViewScale view;  // aims at 8 ms
+    Renderer r{c.fixed, c.full};
+    for (int i = 0; i < 200; ++i) view.addFrame(r.frame(view.scale()));
+    const double settled = c.fixed + c.full * view.scale() * view.scale();
+    EXPECT_GE(settled, 8 * 0.85 - 0.3) << c.fixed << " + " << c.full;
+    EXPECT_LE(settled, 8 * 1.1 + 0.3) << c.fixed << " + " << c.full;
+    int changes = 0;
+    for (int i = 0; i < 500; ++i) changes += view.addFrame(r.frame(view.scale())) ? 1 : 0;
+    EXPECT_EQ(changes, 0) << c.fixed << " + " << c.full;
+  }
+}
+
+TEST(ViewScale, StaysWithinItsLimitsAndMovesByLimitedSteps) {
+  ViewScale::Settings s;
+  s.start = 0.7f;
+  ViewScale slow(s), fast(s);
+  Renderer heavy{3, 200}, light{1, 1};
+  float last = slow.scale();
+  for (int i = 0; i < 200; ++i) {
+    slow.addFrame(heavy.frame(slow.scale()));
+    EXPECT_LE(std::fabs(slow.scale() - last), s.maxStep + 1e-6f);
+    last = slow.scale();
+    fast.addFrame(light.frame(fast.scale()));
+  }
+  EXPECT_FLOAT_EQ(slow.scale(), s.min);
+  EXPECT_FLOAT_EQ(fast.scale(), s.max);
+}
+
+TEST(ViewScale, FramesHeldToTheDisplaysRefreshWithinTheBandChangeNothing) {
+  ViewScale::Settings s;
+  s.targetMs = 17.5;  // waiting for a 60 Hz display
+  ViewScale view(s);
+  for (int i = 0; i < 300; ++i) EXPECT_FALSE(view.addFrame(16.7));
+  EXPECT_FLOAT_EQ(view.scale(), s.start);
+}
+
+}  // namespace
+}  // namespace nw
