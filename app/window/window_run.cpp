@@ -56,16 +56,8 @@ double percentile(std::vector<double> values, double p) {
 int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostream& out, std::ostream& err,
               Clock::time_point started) {
   const bool measuring = !options.screenshot.empty() || options.reportFps;
-  if (std::string why; !Window::displayAvailable(&why)) {
-    if (measuring) {
-      err << "nightward: " << (options.reportFps ? "--report-fps" : "--screenshot")
-          << " needs a display (run it under xvfb-run -a): " << why << "\n";
-      return 1;
-    }
-    err << "nightward: no display (" << why << "); running headless.\n";
-    return runHeadless(run, err);
-  }
-
+  // The window is opened straight away (no separate look for a display first: starting the video system
+  // twice cost the first frame a hundredth of a second).
   Window window;
   WindowOptions look;
   look.width = options.width;
@@ -73,8 +65,18 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
   look.fullscreen = options.fullscreen;
   look.vsync = !measuring;
   if (std::string error; !window.open(look, error)) {
-    err << "nightward: " << error << "\n";
-    return 1;
+    if (!window.displayMissing()) {
+      err << "nightward: " << error << "\n";
+      return 1;
+    }
+    const std::string why = error.substr(error.find(": ") + 2);
+    if (measuring) {
+      err << "nightward: " << (options.reportFps ? "--report-fps" : "--screenshot")
+          << " needs a display (run it under xvfb-run -a): " << why << "\n";
+      return 1;
+    }
+    err << "nightward: no display (" << why << "); running headless.\n";
+    return runHeadless(run, err);
   }
   TextureCache textures;
   SceneRenderer scene;

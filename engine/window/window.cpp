@@ -120,8 +120,16 @@ bool Window::displayAvailable(std::string* why) {
 bool Window::open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is already a touch
+  displayMissing_ = false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = std::string("no display: ") + SDL_GetError();
+    displayMissing_ = true;
+    return false;
+  }
+  if (SDL_GetNumVideoDisplays() <= 0) {
+    error = "no display: no video display";
+    displayMissing_ = true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -35,8 +35,10 @@ class Window {
 
   /// Whether a display can be reached at all (the video subsystem starts).
   static bool displayAvailable(std::string* why = nullptr);
-  /// Opens the window and makes its context current; false with the reason.
+  /// Opens the window and makes its context current; false with the reason (and displayMissing() true when
+  /// it failed for want of a display).
   bool open(const WindowOptions& options, std::string& error);
+  bool displayMissing() const { return displayMissing_; }
   /// Hands every waiting event to Input; false once the window was asked to close.
   bool pumpEvents();
   /// Moves the controller's sticks on by `seconds` of real time (call once per frame).
@@ -54,6 +56,7 @@ class Window {
  private:
   struct State;
   std::unique_ptr<State> s_;
+  bool displayMissing_ = false;
 };
 
 }  // namespace nw
