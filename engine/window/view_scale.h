@@ -13,9 +13,9 @@ class ViewScale {
  public:
   struct Settings {
     /// Scale of the first frames, before any has been timed.
-    float start = 0.5f;
+    float start = 0.45f;
     /// Never smaller (below this the picture turns to mush) nor larger.
-    float min = 0.5f;
+    float min = 0.45f;
     float max = 1.0f;
     /// Median frame time aimed at, and the part of it taken as not depending on the view's size.
     double targetMs = 8;
