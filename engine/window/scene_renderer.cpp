@@ -230,7 +230,7 @@ bool SceneRenderer::init(TextureCache& textures, std::string& error) {
 }
 
 void SceneRenderer::draw(int width, int height) {
-  if (renderScale_ >= 0.999f || width <= 0 || height <= 0) {
+  if (width <= 0 || height <= 0) {
     drawView(width, height);
     return;
   }

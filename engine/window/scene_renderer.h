@@ -34,7 +34,8 @@ class SceneRenderer {
   ~SceneRenderer();
   /// Needs a current OpenGL 3.3 context; false with the reason when the shaders do not build.
   bool init(TextureCache& textures, std::string& error);
-  /// Draws into the current framebuffer of `width` x `height` pixels (clears it first).
+  /// Draws the view into a framebuffer of its own (with depth) and then over the whole of the current one, of
+  /// `width` x `height` pixels, which needs no depth buffer.
   void draw(int width, int height);
   /// Share of the window's width and height the 3D view is drawn at (0.4..1), then stretched to fill it;
   /// the UI is always drawn at full size.
