@@ -98,7 +98,8 @@ std::string fragmentSource(int lights, bool textured) {
 }
 
 // A smaller 3D view stretched over the window: one triangle that covers it, sampling the view bilinearly.
-// (A shader this plain takes the software renderer's fast path; glBlitFramebuffer costs three times more.)
+// It costs the software renderer no more than a framebuffer blit did, and it is a plain draw into the
+// window, which has no depth buffer, so it can take the fast path that the UI takes too.
 const char* kStretchVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
