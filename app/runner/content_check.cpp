@@ -63,12 +63,6 @@ bool hasTriggerCollider(const SceneObject& o) {
   return false;
 }
 
-bool hasTaggedDescendant(const SceneObject& o, std::string_view tag) {
-  for (const auto& c : o.children())
-    if (c->compareTag(tag) || hasTaggedDescendant(*c, tag)) return true;
-  return false;
-}
-
 const SceneObject* taggedDescendant(const SceneObject& o, std::string_view tag) {
   for (const auto& c : o.children()) {
     if (c->compareTag(tag)) return c.get();
@@ -136,8 +130,8 @@ void checkStructure(Check& check, game::DoorsManager& doors, game::KeysManager& 
       const SceneObject& o = d->gameObject();
       if (!o.compareTag(game::tags::kDoor) || !hasTriggerCollider(o))
         check.fail(&o, "the door has no trigger volume tagged \"Door\" on its object");
-      if (!hasTaggedDescendant(o, game::tags::kDoorIn)) check.fail(&o, "the door has no \"DoorIn\" child");
-      if (!hasTaggedDescendant(o, game::tags::kDoorOut)) check.fail(&o, "the door has no \"DoorOut\" child");
+      if (!taggedDescendant(o, game::tags::kDoorIn)) check.fail(&o, "the door has no \"DoorIn\" child");
+      if (!taggedDescendant(o, game::tags::kDoorOut)) check.fail(&o, "the door has no \"DoorOut\" child");
       if (!d->doorPositive && !d->doorNegative) check.fail(&o, "the door has no leaf");
       if (!d->doorway && !o.getComponentInChildren<NavObstacle>(true))
         check.fail(&o, "the door has no doorway obstacle");

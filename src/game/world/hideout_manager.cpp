@@ -2,15 +2,15 @@
 
 #include "engine/physics/collider.h"
 #include "src/common/instance.h"
+#include "src/common/registry.h"
 
 namespace nw::game {
 
 namespace {
-std::vector<Ref<Transform>> volumesUnder(Transform* root) {
+/// Every collider of the subtree counts as one hideout volume, by its transform.
+std::vector<Ref<Transform>> volumesUnder(const Ref<Transform>& root) {
   std::vector<Ref<Transform>> volumes;
-  if (!root) return volumes;
-  for (Collider* c : root->gameObject().getComponentsInChildren<Collider>())
-    volumes.emplace_back(&c->transform());
+  for (const Ref<Collider>& c : componentsUnder<Collider>(root)) volumes.emplace_back(&c->transform());
   return volumes;
 }
 }  // namespace
@@ -18,9 +18,9 @@ std::vector<Ref<Transform>> volumesUnder(Transform* root) {
 HideoutManager* HideoutManager::Instance() { return Singleton<HideoutManager>::get(); }
 
 void HideoutManager::awake() {
-  hideouts2 = volumesUnder(floor2.get());
-  hideouts1 = volumesUnder(floor1.get());
-  hideouts0 = volumesUnder(floor0.get());
+  hideouts2 = volumesUnder(floor2);
+  hideouts1 = volumesUnder(floor1);
+  hideouts0 = volumesUnder(floor0);
 }
 
 }  // namespace nw::game

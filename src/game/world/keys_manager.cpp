@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "src/common/instance.h"
 #include "src/common/random_pick.h"
+#include "src/common/registry.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/world/door_script.h"
 #include "src/game/world/doors_manager.h"
@@ -18,13 +19,6 @@ namespace {
 
 using Keys = std::vector<Ref<KeyScript>>;
 using Doors = std::vector<Ref<DoorScript>>;
-
-Keys keysUnder(const Ref<Transform>& root) {
-  Keys out;
-  if (Transform* t = root.get())
-    for (KeyScript* key : t->gameObject().getComponentsInChildren<KeyScript>()) out.emplace_back(key);
-  return out;
-}
 
 size_t pathLength(const KeyScript& spot) { return spot.pathFromOperatingRoom.size(); }
 
@@ -65,9 +59,9 @@ KeyScript* longestPathSpot(const Keys& keys) {
 KeysManager* KeysManager::Instance() { return Singleton<KeysManager>::get(); }
 
 void KeysManager::awake() {
-  keys2 = keysUnder(floor2);
-  keys1 = keysUnder(floor1);
-  keys0 = keysUnder(floor0);
+  keys2 = componentsUnder<KeyScript>(floor2);
+  keys1 = componentsUnder<KeyScript>(floor1);
+  keys0 = componentsUnder<KeyScript>(floor0);
 }
 
 void KeysManager::start() {

@@ -29,7 +29,7 @@ void putChunk(Bytes& b, const char* tag, const Bytes& body) {
   if (body.size() % 2) b.push_back(0);
 }
 
-struct Spec {
+struct WavFormat {
   uint16_t format = 1;
   uint16_t channels = 1;
   uint32_t rate = 22050;
@@ -40,7 +40,7 @@ struct Spec {
   Bytes before;  // chunks ahead of "fmt "
 };
 
-Bytes wav(const Spec& s, const Bytes& data) {
+Bytes wav(const WavFormat& s, const Bytes& data) {
   Bytes fmt;
   put16(fmt, s.extensible ? 0xFFFE : s.format);
   put16(fmt, s.channels);
