@@ -11,7 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_paths.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace nw {
 namespace {

@@ -8,8 +8,8 @@
 #include "engine/platform/desktop_audio_advert.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/component_types.h"
+#include "support/temp_dir.h"
 #include "support/world_fixture.h"
-#include "temp_dir.h"
 
 namespace nw {
 namespace {

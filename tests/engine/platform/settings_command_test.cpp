@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
 
@@ -18,15 +20,6 @@ namespace fs = std::filesystem;
 
 class SettingsCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "nw-settings-cmd-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   struct Run {
     int code;
     std::string out, err;
@@ -37,7 +30,8 @@ class SettingsCommand : public ::testing::Test {
     return {code, out.str(), err.str()};
   }
 
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(SettingsCommand, VerbsInSequence) {

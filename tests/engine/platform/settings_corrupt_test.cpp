@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings_store.h"
+#include "support/temp_dir.h"
 
 namespace nw {
 namespace {
@@ -20,18 +21,9 @@ namespace fs = std::filesystem;
 
 class SettingsCorrupt : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "nw-settings-corrupt-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    file_ = (dir_ / "settings.db").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path dir_;
-  std::string file_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
+  std::string file_ = temp_.file("settings.db");
 };
 
 std::string readBytes(const std::string& path) {

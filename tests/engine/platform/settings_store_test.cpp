@@ -10,27 +10,14 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/settings.h"
+#include "support/temp_dir.h"
 
 namespace nw {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "nw-settings-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (fs::path(path_) / name).string(); }
-
- private:
-  std::string path_;
-};
+using test::TempDir;
 
 enum class Backend { Memory, FileReopened };
 

@@ -12,7 +12,7 @@ namespace nw::test {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nw-platform-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "nw-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
   }
   ~TempDir() {
