@@ -1,0 +1,75 @@
+#pragma once
+// The shipped game as a player meets it: the real build list (the menu and the building with their
+// templates), a settings store of its own, and a recording stand-in for the phone's activity. Nothing here
+// builds content: what a test proves is what a player gets.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/runner/engine_setup.h"
+#include "app/runner/headless.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/clock.h"
+#include "engine/input/input.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/desktop_activity.h"
+#include "engine/platform/platform_services.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
+#include "src/common/settings_keys.h"
+#include "support/temp_dir.h"
+#include "support/world_fixture.h"
+
+namespace nw::scenario {
+
+class BuildingScenario : public nw::test::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    runner::startEngine();
+    Input::reset();
+    Time::setTimeScale(1);
+    // One data directory for the whole test binary keeps the building's navigation cache between tests; each
+    // test has a settings store of its own.
+    DataPaths::setCurrent(sharedDataDir().path());
+    ASSERT_TRUE(Settings::open(store.file("settings.db")));
+    activity = std::make_shared<DesktopActivity>(activitySettings());
+    PlatformServices::setActivity(activity);
+    SceneFiles::useBuildList(runner::gameScenes());
+  }
+  void TearDown() override {
+    Input::reset();
+    WorldTest::TearDown();
+    Settings::close();
+    PlatformServices::reset();
+    Time::setTimeScale(1);
+  }
+
+  /// What the activity stand-in answers; a test may override it before SetUp runs.
+  virtual DesktopActivitySettings activitySettings() const { return {}; }
+
+  /// Stores `level` as the menu would and loads the building.
+  void loadBuilding(int level) {
+    Settings::setInt(game::keys::kLevel, level);
+    std::string error;
+    ASSERT_TRUE(world().loadSceneNow(1, &error)) << error;
+    step();
+  }
+  /// Frames of 1/60 s until `seconds` have passed.
+  void play(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+  SceneObject* find(const std::string& name) { return world().find(name); }
+
+  static nw::test::TempDir& sharedDataDir() {
+    static nw::test::TempDir dir;
+    return dir;
+  }
+
+  nw::test::TempDir store;
+  std::shared_ptr<DesktopActivity> activity;
+};
+
+}  // namespace nw::scenario
