@@ -1,4 +1,4 @@
-#include "app/window/game_keys.h"
+#include "app/runner/game_keys.h"
 
 #include <string_view>
 
@@ -7,10 +7,10 @@
 namespace nw::runner {
 namespace {
 
-/// Clicks the first of the HUD buttons that is shown.
-bool clickFirst(std::initializer_list<std::string_view> names) {
+/// Taps the first of the HUD buttons that is shown and within a finger's reach.
+bool tapFirst(std::initializer_list<std::string_view> names) {
   for (std::string_view name : names)
-    if (UI::clickButtonOn(name)) return true;
+    if (UI::tapButtonOn(name).result == TapResult::Clicked) return true;
   return false;
 }
 
@@ -20,14 +20,15 @@ bool handleGameKey(KeyCode key, const std::function<void()>& toggleFullscreen) {
   switch (key) {
     case KeyCode::E:
     case KeyCode::Space:
-      return clickFirst({"DoorBtn", "HideBtn", "RevealBtn", "PickBtn"});
+      return tapFirst({"DoorBtn", "HideBtn", "RevealBtn", "PickBtn"});
     case KeyCode::M:
-      // The closing button first: the map button may still be there under the open map.
-      return clickFirst({"CloseMapButton", "MapButton"});
+      // The closing button first: the open map covers the map button.
+      return tapFirst({"CloseMapButton", "MapButton"});
     case KeyCode::Escape:
-      return clickFirst({"ResumeButton", "PauseButton"});
+      return tapFirst({"ResumeButton", "PauseButton"});
     case KeyCode::F11:
-      if (toggleFullscreen) toggleFullscreen();
+      if (!toggleFullscreen) return false;
+      toggleFullscreen();
       return true;
     default:
       return false;

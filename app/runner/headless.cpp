@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/runner/engine_setup.h"
+#include "app/runner/game_keys.h"
 #include "app/runner/quit_signals.h"
 #include "app/runner/script_player.h"
 #include "engine/content/scene_file.h"
@@ -42,7 +43,8 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
       return 2;
     }
     player.emplace(
-        std::move(*script), [](const std::string& name) { return UI::clickButtonOn(name); }, err);
+        std::move(*script), [](const std::string& name) { return UI::tapButtonOn(name); },
+        [](KeyCode key) { handleGameKey(key, nullptr); }, err);
   }
 
   Application::setPlatform(options.editor ? RuntimePlatform::Editor : RuntimePlatform::Desktop);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "app/runner/game_keys.h"
 #include "app/runner/quit_signals.h"
-#include "app/window/game_keys.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/texture.h"
 #include "engine/scene/world.h"
