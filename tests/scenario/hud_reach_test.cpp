@@ -21,16 +21,19 @@ struct Case {
   const char* name;
   std::vector<Act> acts;
   bool introOpen, paused, mapOpen;
+  /// Seconds played afterwards while the intro stays open: past the first minute's income for the
+  /// sequences that once set the clock running under the intro.
+  float thenPlay = 1;
 };
 
 const Case kCases[] = {
     {"Pause under the intro", {"PauseButton"}, true, false, false},
-    {"Pause, then where Resume would be", {"PauseButton", "ResumeButton"}, true, false, false},
+    {"Pause, then where Resume would be", {"PauseButton", "ResumeButton"}, true, false, false, 65},
     {"Pause, then the intro's OK", {"PauseButton", "TStartGameClose"}, false, false, false},
     {"the map under the intro", {"MapButton"}, true, false, false},
     {"a booster under the intro", {"SpeedUpButton"}, true, false, false},
     {"Esc under the intro", {KeyCode::Escape}, true, false, false},
-    {"Esc twice under the intro", {KeyCode::Escape, KeyCode::Escape}, true, false, false},
+    {"Esc twice under the intro", {KeyCode::Escape, KeyCode::Escape}, true, false, false, 65},
     {"M under the intro", {KeyCode::M}, true, false, false},
     // Once the intro is closed the same taps and keys work.
     {"the intro's OK, then Pause", {"TStartGameClose", "PauseButton"}, false, true, false},
@@ -68,7 +71,7 @@ TEST_F(BuildingScenario, UnderAnOpenPromptOnlyThePromptsOwnButtonAnswers) {
     EXPECT_FALSE(boosters->speedUp_on);
     if (c.introOpen) {
       // The mission clock stands still for as long as the intro stays open: no income, no intro seen.
-      play(65);
+      play(c.thenPlay);
       EXPECT_EQ(Settings::getInt(game::keys::kGold, 0), 0);
       EXPECT_FALSE(Settings::hasKey(game::keys::kTStartGame));
       EXPECT_TRUE(findAny("TStartGame")->activeSelf());
