@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "app/runner/check_player.h"
 #include "app/runner/engine_setup.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/log.h"
@@ -416,6 +417,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
     return check.failures();
   }
   checkStructure(check, *doors, *keys, *hideouts);
+  checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);
   Levels lv = collectPlaces(*doors, *keys);
   checkReachable(check, lv, *doors);

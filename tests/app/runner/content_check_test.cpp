@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/runner/content_check.h"
@@ -26,12 +27,15 @@ TEST(ContentCheck, TheBuildingPassesAndEveryFloorIsSummed) {
   World::reset();
 }
 
-TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
+TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
   struct Case {
     const char* name;
     std::function<void(const fs::path& plans)> breakIt;
     const char* expected;
+    /// Overrides for the player's instance in the built scene, as a scene file writes them; null for none.
+    const char* playerOverrides = nullptr;
   };
+  const auto keepPlans = [](const fs::path&) {};
   const Case cases[] = {
       {"no exit door on floor 2",
        [](const fs::path& plans) {
@@ -50,6 +54,12 @@ TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
          std::ofstream(plans / "floor2.txt") << plan;
        },
        "level 1 cannot be solved in "},
+      {"a booster without a duration", keepPlans, "FAIL Player/Boosters: silent_timer_max is 0",
+       R"({"Boosters:PlayerBoosters": {"silent_timer_max": 0}})"},
+      {"the head's hit box beside the point a monster's sight aims at", keepPlans,
+       "FAIL Player/SightTarget: the player's first renderer, which a monster's sight aims at, has its "
+       "origin outside",
+       R"({"SightTarget:BoxCollider": {"center": [0, 1, 0]}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,6 +72,13 @@ TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
     const std::string tool = std::string(NW_BINARY_DIR) + "/tools/nightward-building --plans " +
                              (dir / "plans").string() + " --out " + (dir / "out").string() + " > /dev/null";
     ASSERT_EQ(std::system(tool.c_str()), 0);
+    if (c.playerOverrides) {
+      const fs::path built = dir / "out" / "scenes" / "building.json";
+      nlohmann::json scene = nlohmann::json::parse(std::ifstream(built));
+      for (auto& o : scene["objects"])
+        if (o.value("template", "") == "player") o["overrides"] = nlohmann::json::parse(c.playerOverrides);
+      std::ofstream(built) << scene.dump(1);
+    }
 
     World::reset();
     std::ostringstream out;
