@@ -151,7 +151,9 @@ void KeysManager::positionKeysAndLockDoors(int level) {
       lockInnerDoor(middle);
       exit->locked = true;
       exit->opensMe = middle.card;
-      special->lockedForever = true;
+      // Sealed for good only while floor 0 stays out of play; otherwise floor 0 decides it below (locked
+      // with its card key, or left open when its level data fails).
+      if (level == 2) special->lockedForever = true;
       showKeys(keys1, middle);
     }
   }

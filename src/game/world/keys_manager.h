@@ -8,7 +8,9 @@
 //
 // A floor whose level data cannot be placed as designed (no spot with a long enough path, no spot outside
 // the inner door, no exit or special door, no key model) is left as the scene has it, unlocked, with one
-// error line naming the floor and what is missing; the other floors are placed as usual.
+// error line naming the floor and what is missing; the other floors are placed as usual. Floor 1's special
+// door (the first with gameDoor) is sealed for good at level 2 only; at the levels that play floor 0 it is
+// locked with floor 0's card key, or left open with the rest of floor 0 when that floor cannot be placed.
 
 #include <string>
 #include <vector>
