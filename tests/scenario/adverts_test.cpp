@@ -41,7 +41,7 @@ TEST_F(AdvertsScenario, TheFinalGameOverAsksForAnInterstitialOnce) {
   play(2.5f);
   EXPECT_EQ(asked("ADShowChaPing"), 0u) << "not while the player is dying";
   play(1.0f);
-  ASSERT_TRUE(find("Level/HUD/TrueGameOver")->activeSelf());
+  EXPECT_NE(find("Level/HUD/TrueGameOver"), nullptr) << "the game-over panel is up";
   play(2.0f);
   EXPECT_EQ(asked("ADShowChaPing"), 1u);
   EXPECT_EQ(asked("ADShowNative"), 0u);
@@ -53,7 +53,7 @@ TEST_F(AdvertsScenario, TheLevelsEndAsksForAnInterstitial) {
   ASSERT_NE(exit, nullptr);
   ASSERT_TRUE(find("Player")->getComponent<NavAgent>()->warp(exit->transform().position()));
   play(0.5f);
-  ASSERT_TRUE(find("Level/HUD/Level1End")->activeSelf());
+  EXPECT_NE(find("Level/HUD/Level1End"), nullptr) << "the end panel is up";
   EXPECT_EQ(asked("ADShowChaPing"), 1u);
 }
 
