@@ -12,6 +12,7 @@
 #include "src/game/world/register_doors.h"
 #include "src/game/world/register_hideouts.h"
 #include "src/game/world/register_map.h"
+#include "src/menu/register_menu.h"
 
 namespace nw::game {
 
@@ -35,6 +36,7 @@ void registerGameComponents() {
   registerDoorAndKeyComponents();
   registerHideoutComponents();
   registerMapAndAmbienceComponents();
+  registerMenuComponents();
 }
 
 }  // namespace nw::game
