@@ -143,3 +143,39 @@ TEST_F(MenuScenario, ThePrivacyTextsOpenInTheScrollingPanelAndComeBackAtTheTop) 
 
 }  // namespace
 }  // namespace nw::scenario
+
+namespace nw::scenario {
+namespace {
+
+// The rate-us and privacy panels cover the title: while one is open a finger reaches only its own buttons.
+TEST_F(MenuScenario, AnOpenPanelTakesTheTapsMeantForTheTitleUnderIt) {
+  struct Case {
+    const char* opener;
+    const char* panel;
+    const char* closer;
+  };
+  for (const Case c : {Case{"RateButton", "RatePanel", "RateCloseButton"},
+                       Case{"InfoButton", "ExtraInfoPanel", "CloseExtraInfoButton"}}) {
+    SCOPED_TRACE(c.panel);
+    loadMenu();
+    tapOn(c.opener);
+    ASSERT_TRUE(shown(c.panel));
+    for (const char* under : {"StartButton", "ShopButton", "InfoButton", "RateButton"}) {
+      const ButtonTap tap = UI::tapButtonOn(under);
+      EXPECT_EQ(tap.result, TapResult::Covered) << under;
+      EXPECT_NE(tap.coveredBy.find(c.panel), std::string::npos)
+          << under << " is covered by " << tap.coveredBy;
+    }
+    step();
+    EXPECT_TRUE(shown("TitleScreen"));
+    EXPECT_FALSE(shown("ShopScreen"));
+    EXPECT_FALSE(shown("LevelSelectScreen"));
+    tapOn(c.closer);
+    EXPECT_FALSE(shown(c.panel));
+    tapOn("ShopButton");
+    EXPECT_TRUE(shown("ShopScreen")) << "with the panel closed the title answers again";
+  }
+}
+
+}  // namespace
+}  // namespace nw::scenario
