@@ -13,10 +13,17 @@
 
 namespace nw::runner {
 
+void applyProjectSettings() {
+  // No trigger volume blocks a ray: door, key, hideout, exit and wake-up volumes never hide the player from
+  // a monster's eyes, whatever layer they are on.
+  Physics::queriesHitTriggers = false;
+}
+
 void startEngine() {
   static bool started = false;
   if (started) return;
   started = true;
+  applyProjectSettings();
   registerInputComponents();
   registerUiComponents();
   registerPhysicsComponents();

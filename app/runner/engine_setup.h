@@ -2,7 +2,11 @@
 
 namespace nw::runner {
 
-/// Registers every engine service and component type the game's scenes use, once.
+/// The project's engine settings: ray casts pass through trigger volumes (Physics::queriesHitTriggers off).
+void applyProjectSettings();
+
+/// Applies the project settings and registers every engine service and component type the game's scenes use,
+/// once.
 void startEngine();
 
 }  // namespace nw::runner

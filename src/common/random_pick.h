@@ -49,4 +49,26 @@ T* pickByRandomKeys(std::vector<T>& items) {
   return pickByRandomKeys(items, [](const T&) { return true; });
 }
 
+/// The same choice without building a list: offer the candidates in list order; each draws its key (or
+/// brings one), the lowest key wins and equal keys keep the earlier candidate. Allocates nothing.
+template <typename T>
+class RandomKeyPick {
+ public:
+  /// Draws the candidate's key and keeps it when it is the lowest so far.
+  void offer(T candidate) { offer(candidate, Random::value()); }
+  void offer(T candidate, float key) {
+    if (!chosen_ || key < best_) {
+      chosen_ = candidate;
+      best_ = key;
+    }
+  }
+  bool empty() const { return !chosen_.has_value(); }
+  /// The winner; only when not empty().
+  const T& chosen() const { return *chosen_; }
+
+ private:
+  std::optional<T> chosen_;
+  float best_ = 0;
+};
+
 }  // namespace nw::game

@@ -8,6 +8,7 @@
 #include "src/game/level/overlays.h"
 #include "src/game/level/tutorial_manager.h"
 #include "src/game/level/ui_manager.h"
+#include "src/game/monster/register_monster.h"
 #include "src/game/player/register_player.h"
 #include "src/game/world/register_doors.h"
 #include "src/game/world/register_hideouts.h"
@@ -36,6 +37,7 @@ void registerGameComponents() {
   registerDoorAndKeyComponents();
   registerHideoutComponents();
   registerMapAndAmbienceComponents();
+  registerMonsterComponents();
   registerMenuComponents();
 }
 

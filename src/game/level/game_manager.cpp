@@ -101,6 +101,7 @@ void GameManager::TrueGameOver() {
 
 void GameManager::LevelComplete(int level) {
   if (level != gameLevel) return;
+  levelComplete_ = true;
   ZURHZshow* scheduler = ZURHZshow::Instance();
   if (scheduler->timerFromLastShow > kAdGapSeconds) scheduler->Show("win");
   ZURFlurry::Instance()->pSetEventStr("Win Level " + std::to_string(gameLevel));

@@ -60,6 +60,8 @@ class GameManager : public Behaviour {
   // Read by tests and the HUD.
   double timeInSeconds() const { return timeInSeconds_; }
   float trueGameOverTimer() const { return trueGameOverTimer_; }
+  /// Whether the level being played has been completed.
+  bool isLevelComplete() const { return levelComplete_; }
   static constexpr int levelrewards[3] = {700, 1000, 1500};
 
  private:
@@ -72,6 +74,7 @@ class GameManager : public Behaviour {
   long long currentMissionTimeMs_ = 0;
   int previousMinutes_ = 0;
   float trueGameOverTimer_ = 0;
+  bool levelComplete_ = false;
 };
 
 /// Makes one instance of each template, in order, at the template's own placement, when it wakes.

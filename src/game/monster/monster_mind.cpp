@@ -1,25 +1,249 @@
 #include "src/game/monster/monster_mind.h"
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "src/common/scene_tags.h"
+#include "src/game/level/game_manager.h"
+#include "src/game/level/ui_manager.h"
+#include "src/game/monster/monster_triggers.h"
+#include "src/game/monster/monster_vision.h"
+#include "src/game/player/player_audio.h"
+#include "src/game/player/player_boosters.h"
+#include "src/game/player/player_movement.h"
+#include "src/game/player/player_triggers.h"
+#include "src/game/world/door_script.h"
+#include "src/game/world/hideout_script.h"
 
 namespace nw::game {
 
-void MonsterMind::NoticeSound() {
-  Transform* p = player.get();
-  if (!p) return;
-  if (!(distance(p->position(), transform().position()) < noticeSoundDistance)) return;
-  Log::info("Monster hears your step");
-  beginChase();
+namespace {
+
+bool playerHiding() {
+  const PlayerTriggers* t = PlayerTriggers::Instance();
+  return t && t->isHiding;
+}
+
+}  // namespace
+
+void MonsterMind::onEnable() {
+  SceneObject* p = World::get().findWithTag(tags::kPlayer);
+  player = p ? &p->transform() : nullptr;
+  myAgent = getComponent<NavAgent>();
+  anim = getComponent<Animator>();
+  myVision = gameObject().getComponentInChildren<MonsterVision>();
+  myTriggers = gameObject().getComponentInChildren<MonsterTriggers>();
+  if (PlayerAudio* audio = PlayerAudio::Instance()) audio->SubscribeMonsterEars(this);
+  if (iAmNurse) nurseReset();
+  const GameManager* gm = GameManager::Instance();
+  GetAllRoutePoints(gm && gm->gameLevel == 3);
+  CheckIfSeePlayer();
+  if (!canSeePlayer) MakeNewRoute();
 }
 
 void MonsterMind::beginChase() {
   isChasingPlayer = true;
   currentActionTimer = checkPlayerWhileChasingPeriod;
   NavAgent* agent = myAgent.get();
-  Transform* p = player.get();
-  if (!agent || !p) return;
+  if (!agent) return;
   agent->speed = chaseSpeed;
-  agent->setDestination(p->position());
+  if (const Transform* p = player.get()) agent->setDestination(p->position());
+}
+
+void MonsterMind::Relax(float time) {
+  if (NavAgent* agent = myAgent.get()) agent->resetPath();
+  setWalking(false);
+  isRelaxing = true;
+  currentActionTimer = time;
+}
+
+void MonsterMind::setWalking(bool walking) {
+  if (Animator* a = anim.get()) a->setBool("Walking", walking);
+}
+
+bool MonsterMind::CheckDistanceToPlayer() const {
+  if (playerHiding()) return false;
+  const Transform* p = player.get();
+  return p && distance(transform().position(), p->position()) < distanceToCatchPlayer;
+}
+
+bool MonsterMind::killPlayer(const char* cause) {
+  PlayerMovement* movement = PlayerMovement::Instance();
+  if (movement && movement->isDead()) return false;
+  if (const GameManager* gm = GameManager::Instance(); gm && gm->isLevelComplete()) return false;
+  Relax(kAfterKillPause);
+  if (movement) movement->Die();
+  if (UIManager* ui = UIManager::Instance()) ui->CauseOfDeath(cause);
+  return true;
+}
+
+void MonsterMind::CheckIfSeePlayer() {
+  MonsterVision* vision = myVision.get();
+  canSeePlayer = vision && vision->CheckForPlayer(false);
+  if (!canSeePlayer) return;
+  beginChase();
+  if (iAmNurse && nurseStates[0]) nurseReset();
+}
+
+void MonsterMind::NoticeSound() {
+  const Transform* p = player.get();
+  if (!p) return;
+  if (!(distance(p->position(), transform().position()) < noticeSoundDistance)) return;
+  Log::info("Monster hears your step");
+  beginChase();
+}
+
+void MonsterMind::CheckHideout(SceneObject& hideout) {
+  const PlayerTriggers* triggers = PlayerTriggers::Instance();
+  const PlayerBoosters* boosters = PlayerBoosters::Instance();
+  if (!triggers || !triggers->isHiding) return;
+  if (boosters && (boosters->invincible_on || boosters->invisible_on)) return;
+  const HideoutScript* place = triggers->placeOfHiding.get();
+  if (!place || place != hideout.getComponentInParent<HideoutScript>()) return;
+  if (!(triggers->timeOfHiding > maxPlayerHidingTime) && !(iAmNurse && nurseStates[4])) return;
+  if (!(Random::value() < chanceToRevealHidingPlayer)) return;
+  killPlayer(maxPlayerHidingTime > 0.01f ? kHideoutFoundText : kHideoutUselessText);
+}
+
+void MonsterMind::update() {
+  const float dt = Time::deltaTime();
+  if (isRelaxing) {
+    if (currentActionTimer >= 0) {
+      currentActionTimer -= dt;
+      if (currentActionTimer <= 0) {
+        MakeNewRoute();
+        isRelaxing = false;
+      }
+    }
+    return;
+  }
+  stepCommon();
+  if (isChasingPlayer) {
+    stepChasing();
+  } else if (isOpeningTheDoor) {
+    stepForcingDoor();
+  } else {
+    stepPatrolling();
+  }
+}
+
+void MonsterMind::stepCommon() {
+  if (Animator* a = anim.get()) {
+    a->setBool("Walking", true);
+    if (const NavAgent* agent = myAgent.get()) a->speed = agent->speed / kAnimSpeedDivisor;
+  }
+  MonsterTriggers* triggers = myTriggers.get();
+  if (!triggers) return;
+  if (triggers->approachingTheDoorFromInside() && !triggers->isDoorOpened() && !triggers->DoorInteract(true))
+    Log::error("Монстр не может выйти из комнаты! Как он оказался в запертой комнате?");
+  if (closesDoorWhileExitingRoom && triggers->exitingTheRoom() && triggers->isDoorOpened() &&
+      !triggers->DoorInteract(false))
+    Log::error("Это очень странно, но монстр не может закрыть дверь");
+}
+
+void MonsterMind::stepChasing() {
+  const PlayerBoosters* boosters = PlayerBoosters::Instance();
+  const bool invincible = boosters && boosters->invincible_on;
+  if (!invincible && CheckDistanceToPlayer() && killPlayer(kCaughtText)) return;
+  if (currentActionTimer >= 0) {
+    currentActionTimer -= Time::deltaTime();
+    if (currentActionTimer <= 0) CheckIfSeePlayer();
+  }
+  const NavAgent* agent = myAgent.get();
+  if (agent && agent->hasPath()) return;
+  isChasingPlayer = false;
+  const MonsterTriggers* triggers = myTriggers.get();
+  const bool closedDoorAhead =
+      triggers && triggers->approachingTheDoorFromOutside() && !triggers->isDoorOpened();
+  if (closedDoorAhead && opensDoorWhileChasing) {
+    isOpeningTheDoor = true;
+    currentActionTimer = timeToOpenDoorWhileChasing;
+    if (iAmNurse) nurseStates[0] = true;
+  } else if (closedDoorAhead && fakesOpeningTheDoor) {
+    Relax(kFakeOpeningPause);
+  } else {
+    Relax(relaxTime);
+  }
+}
+
+void MonsterMind::stepForcingDoor() {
+  if (currentActionTimer < 0) return;
+  currentActionTimer -= Time::deltaTime();
+  if (currentActionTimer > 0) return;
+  MonsterTriggers* triggers = myTriggers.get();
+  if (triggers && triggers->DoorInteract(true)) {
+    particularDoorForNewRoute = triggers->GetTheDoor();
+    if (iAmNurse && nurseStates[0]) nurseStates[1] = true;
+  } else if (iAmNurse && nurseStates[0]) {
+    nurseReset();
+  }
+  isOpeningTheDoor = false;
+  Relax(kDoorActionPause);
+}
+
+void MonsterMind::stepPatrolling() {
+  const float dt = Time::deltaTime();
+  if (MonsterTriggers* triggers = myTriggers.get()) {
+    if (closesDoorWhilePassingBy && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened()) {
+      triggers->DoorInteract(false);
+      Relax(kDoorActionPause);
+    }
+    if (chanceToOpenDoorWhilePatroling > 0.001f && triggers->approachingTheDoorFromOutside() &&
+        !triggers->isDoorOpened() && triggers->GetTheDoor() != doorWhichJustTriedToOpenWhilePatroling.get()) {
+      doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
+      if (Random::value() < chanceToOpenDoorWhilePatroling) {
+        currentActionTimer = 0;
+        isOpeningTheDoor = true;
+        return;
+      }
+    }
+    if (checksEveryOpenRoom && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened() &&
+        triggers->GetTheDoor() != openDoorWhichAlreadyInspecting.get()) {
+      openDoorWhichAlreadyInspecting = triggers->GetTheDoor();
+      particularDoorForNewRoute = triggers->GetTheDoor();
+      Relax(kDoorActionPause);
+    }
+  }
+  if (constantLookUpTimer >= 0) {
+    constantLookUpTimer -= dt;
+    if (constantLookUpTimer <= 0) {
+      constantLookUpTimer = lookUpPeriod;
+      CheckIfSeePlayer();
+      return;
+    }
+  }
+  if (currentActionTimer >= 0) {
+    currentActionTimer -= dt;
+    if (currentActionTimer <= 0) {
+      Relax(relaxTime);
+      return;
+    }
+  }
+  if (iAmNurse && nurseStates[3] && tenSecondsTimer > 0) {
+    tenSecondsTimer -= dt;
+    if (tenSecondsTimer <= 0) {
+      nurseStates[4] = true;
+      MakeNewRoute();
+      return;
+    }
+  }
+  if (const NavAgent* agent = myAgent.get(); agent && (agent->hasPath() || agent->pathPending())) return;
+  if (iAmNurse) {
+    if (nurseStates[1] && !nurseStates[2]) {
+      const PlayerTriggers* triggers = PlayerTriggers::Instance();
+      const HideoutScript* place = triggers ? triggers->placeOfHiding.get() : nullptr;
+      if (place && realHideoutInsideThisRoom.get() == &place->transform()) {
+        nurseStates[2] = true;
+      } else {
+        Log::info("сброс медсестры, причина: игрок по факту не был в укрытии при первой проверке");
+        nurseReset();
+      }
+    }
+    if (nurseStates[4]) nurseReset();
+  }
+  Relax(relaxTime);
 }
 
 }  // namespace nw::game

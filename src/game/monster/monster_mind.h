@@ -1,6 +1,20 @@
 #pragma once
-// The monster's brain. Here: its hearing of the player's loud steps, which starts a chase.
+// The monster's brain. Every frame exactly one mode governs, tested in this order: pausing, chasing,
+// forcing a door, patrolling. It patrols between route points (the doors, key spots and hideouts of its
+// floor, or of every floor at level 3), looks for the player once a second (once per
+// checkPlayerWhileChasingPeriod in a chase), hears loud steps, opens, closes and forces doors through its
+// trigger component, and kills the player it reaches in a chase or finds in a hideout. A nurse also
+// remembers the hideout behind a door it forced and comes back to it ten seconds later.
+//
+// Countdowns follow one rule: a timer counts only while it is 0 or more, and its action fires in the frame
+// its subtraction leaves it at 0 or less; a spent timer then stays spent until something re-arms it.
+// Nobody is killed twice: a catch or a hideout reveal does nothing once the player is dead or the level is
+// complete.
 
+#include <array>
+#include <vector>
+
+#include "engine/anim/animator.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
@@ -8,37 +22,146 @@
 
 namespace nw::game {
 
+class DoorScript;
+class MonsterTriggers;
+class MonsterVision;
+
 class MonsterMind : public Behaviour {
  public:
   NW_COMPONENT(MonsterMind)
 
-  /// Seconds between sight re-checks during a chase.
-  float checkPlayerWhileChasingPeriod = 0;
-  /// Agent speed while chasing, m/s.
-  float chaseSpeed = 0;
-  /// Loud steps are heard within this distance, m.
-  float noticeSoundDistance = 0;
+  /// The ordinary pause, s.
+  static constexpr float relaxTime = 2.0f;
+  /// Sight-check interval while patrolling, s; also what every route choice writes into constantLookUpTimer.
+  static constexpr float lookUpPeriod = 1.0f;
+  /// The player is caught closer than this, m.
+  static constexpr float distanceToCatchPlayer = 1.0f;
+  /// Pause after a door action, s.
+  static constexpr float kDoorActionPause = 1.0f;
+  /// Pause at a door the monster only pretends to open, s.
+  static constexpr float kFakeOpeningPause = 3.0f;
+  /// Pause after a kill, s (for the rest of the level).
+  static constexpr float kAfterKillPause = 10000.0f;
+  /// The nurse's return countdown, s.
+  static constexpr float kNurseReturnTime = 10.0f;
+  /// The animator plays at the agent's speed divided by this.
+  static constexpr float kAnimSpeedDivisor = 0.6f;
+  static constexpr const char* kCaughtText = "怪物抓住了你";
+  static constexpr const char* kHideoutFoundText =
+      "monster discovered your hideout\ndon't sit in a place for too long";
+  static constexpr const char* kHideoutUselessText =
+      "monster discovered your hideout\nhideouts are not effective against it\ntry different ways to escape";
 
-  /// The decision loop's action timer, seconds.
+  // Tuning, scene data.
+  /// The floor patrolled at levels 1 and 2: 2, 1 or 0.
+  int myMainFloor = 2;
+  /// Longest patrol leg before a pause, s.
+  float newRouteSwitchPeriod = 10;
+  /// Agent speed while patrolling, m/s.
+  float patrolSpeed = 1.5f;
+  bool iAmNurse = false;
+  /// Seconds between sight re-checks during a chase.
+  float checkPlayerWhileChasingPeriod = 0.5f;
+  /// Agent speed while chasing, m/s.
+  float chaseSpeed = 3.5f;
+  /// Chance (0..1) that a hideout check finds the hiding player.
+  float chanceToRevealHidingPlayer = 0.5f;
+  /// Hiding longer than this (s) makes the player findable; at 0.01 or less hideouts do not help at all.
+  float maxPlayerHidingTime = 10;
+  /// A chase that ends at a closed door makes the monster force it.
+  bool opensDoorWhileChasing = false;
+  /// Wait before forcing that door, s.
+  float timeToOpenDoorWhileChasing = 2;
+  /// Chance (0..1) of opening a closed door met while patrolling; 0.001 or less never.
+  float chanceToOpenDoorWhilePatroling = 0.5f;
+  /// An open door met while patrolling sends the next route behind it.
+  bool checksEveryOpenRoom = false;
+  /// Closes a door after passing through it.
+  bool closesDoorWhileExitingRoom = false;
+  /// Closes an open door approached from outside.
+  bool closesDoorWhilePassingBy = false;
+  /// A chase that ends at a closed door makes the monster stand there for 3 s.
+  bool fakesOpeningTheDoor = false;
+  /// Loud steps are heard within this distance, m.
+  float noticeSoundDistance = 10;
+
+  // State.
+  /// The nurse flags, see MonsterMind's nurse cycle; all false after a nurse reset.
+  std::array<bool, 5> nurseStates{};
+  /// The nurse's remembered target in the room behind a forced door.
+  Ref<Transform> realHideoutInsideThisRoom;
+  /// The nurse's return countdown, s.
+  float tenSecondsTimer = 0;
+  /// Every route point, in collection order: per floor its doors, key spots, then hideouts.
+  std::vector<Ref<Transform>> allThePossibleRoutePoints;
+  /// When set, the next route leads into the room behind this door.
+  Ref<DoorScript> particularDoorForNewRoute;
+  /// The mode's action timer, s.
   float currentActionTimer = 0;
+  /// The patrol's sight-check timer, s.
+  float constantLookUpTimer = 0;
+  /// The last door the patrol's opening chance was drawn for.
+  Ref<DoorScript> doorWhichJustTriedToOpenWhilePatroling;
+  /// The last open door chosen for inspection.
+  Ref<DoorScript> openDoorWhichAlreadyInspecting;
+  bool canSeePlayer = false;
   bool isChasingPlayer = false;
-  /// The object tagged "Player".
+  bool isRelaxing = false;
+  bool isOpeningTheDoor = false;
   Ref<Transform> player;
-  /// The monster's own agent.
+  Ref<Animator> anim;
   Ref<NavAgent> myAgent;
+  Ref<MonsterVision> myVision;
+  Ref<MonsterTriggers> myTriggers;
 
   template <class V>
   void reflect(V& v) {
+    v("myMainFloor", myMainFloor);
+    v("newRouteSwitchPeriod", newRouteSwitchPeriod);
+    v("patrolSpeed", patrolSpeed);
+    v("iAmNurse", iAmNurse);
     v("checkPlayerWhileChasingPeriod", checkPlayerWhileChasingPeriod);
     v("chaseSpeed", chaseSpeed);
+    v("chanceToRevealHidingPlayer", chanceToRevealHidingPlayer);
+    v("maxPlayerHidingTime", maxPlayerHidingTime);
+    v("opensDoorWhileChasing", opensDoorWhileChasing);
+    v("timeToOpenDoorWhileChasing", timeToOpenDoorWhileChasing);
+    v("chanceToOpenDoorWhilePatroling", chanceToOpenDoorWhilePatroling);
+    v("checksEveryOpenRoom", checksEveryOpenRoom);
+    v("closesDoorWhileExitingRoom", closesDoorWhileExitingRoom);
+    v("closesDoorWhilePassingBy", closesDoorWhilePassingBy);
+    v("fakesOpeningTheDoor", fakesOpeningTheDoor);
     v("noticeSoundDistance", noticeSoundDistance);
   }
 
+  void onEnable() override;
+  void update() override;
+
   /// A loud step of the player: heard within noticeSoundDistance, it starts a chase.
   void NoticeSound();
+  /// The monster's trigger volume has just entered the hideout volume on `hideout`: may find the player.
+  void CheckHideout(SceneObject& hideout);
+
+  /// Collects the route points: every floor when `isTraversing`, else only myMainFloor.
+  void GetAllRoutePoints(bool isTraversing);
+  /// Chooses the next patrol target (behind particularDoorForNewRoute when set) and arms both timers.
+  void MakeNewRoute();
 
  private:
+  void CheckIfSeePlayer();
+  void Relax(float time);
+  bool CheckDistanceToPlayer() const;
   void beginChase();
+  /// Kills the player unless he is dead already or the level is complete; false when nothing happened.
+  bool killPlayer(const char* cause);
+  void nurseReset() { nurseStates = {}; }
+  void setWalking(bool walking);
+  void stepCommon();
+  void stepChasing();
+  void stepForcingDoor();
+  void stepPatrolling();
+  /// The route target behind particularDoorForNewRoute (step 5 of the choice), or null.
+  Transform* pickBehindDoor(const DoorScript& door);
 };
 
 }  // namespace nw::game

@@ -78,6 +78,7 @@ void PlayerMovement::ResetHeadTilt() {
 }
 
 void PlayerMovement::Die() {
+  dead_ = true;
   if (PlayerTriggers* triggers = PlayerTriggers::Instance()) triggers->gameObject().setActive(false);
 
   if (MouseLook* look = getComponent<MouseLook>()) look->setEnabled(false);

@@ -37,6 +37,8 @@ class PlayerMovement : public Behaviour {
 
   /// The player is killed.
   void Die();
+  /// Whether Die() has been called in this level.
+  bool isDead() const { return dead_; }
   /// Head back at rest; the bob starts afresh.
   void ResetHeadTilt();
 
@@ -57,6 +59,7 @@ class PlayerMovement : public Behaviour {
   Vec2 m_Input{};
   float speed = 0;  // this frame's step length, m
   Ref<NavAgent> m_Agent;
+  bool dead_ = false;
 };
 
 }  // namespace nw::game

@@ -129,14 +129,13 @@ class PlayerTest : public nw::test::WorldTest {
   }
   void letGo() { push(0, 0); }
 
-  /// A monster standing `away` metres from the player, listening for loud steps.
+  /// A monster standing `away` metres from the player, listening for loud steps: its mind subscribes its
+  /// hearing when it is enabled.
   MonsterMind* listeningMonster(float away = 2, float hearing = 100) {
     SceneObject* o = make("Monster");
     o->transform().setPosition({away, 0, 0});
     auto* mind = o->addComponent<MonsterMind>();
     mind->noticeSoundDistance = hearing;
-    mind->player = &body->transform();
-    audio->SubscribeMonsterEars(mind);
     return mind;
   }
 

@@ -1,0 +1,122 @@
+// MonsterMind's route planning: the route points it patrols between and the choice of the next one.
+
+#include "engine/core/log.h"
+#include "engine/scene/scene_object.h"
+#include "src/common/random_pick.h"
+#include "src/game/monster/monster_mind.h"
+#include "src/game/world/door_script.h"
+#include "src/game/world/doors_manager.h"
+#include "src/game/world/hideout_manager.h"
+#include "src/game/world/hideout_script.h"
+#include "src/game/world/key_script.h"
+#include "src/game/world/keys_manager.h"
+
+namespace nw::game {
+
+namespace {
+
+template <typename T>
+void appendTransforms(std::vector<Ref<Transform>>& out, const std::vector<Ref<T>>& items) {
+  for (const Ref<T>& item : items)
+    if (T* t = item.get()) out.emplace_back(&t->transform());
+}
+
+void appendTransforms(std::vector<Ref<Transform>>& out, const std::vector<Ref<Transform>>& items) {
+  out.insert(out.end(), items.begin(), items.end());
+}
+
+bool onPath(const KeyScript& key, const DoorScript& door) {
+  for (const Ref<DoorScript>& d : key.pathFromOperatingRoom)
+    if (d.get() == &door) return true;
+  return false;
+}
+
+}  // namespace
+
+void MonsterMind::GetAllRoutePoints(bool isTraversing) {
+  allThePossibleRoutePoints = {};
+  const DoorsManager* doors = DoorsManager::Instance();
+  const KeysManager* keys = KeysManager::Instance();
+  const HideoutManager* hideouts = HideoutManager::Instance();
+  for (int floor = 2; floor >= 0; --floor) {
+    if (!isTraversing && floor != myMainFloor) continue;
+    if (doors)
+      appendTransforms(allThePossibleRoutePoints, floor == 2   ? doors->doors2
+                                                  : floor == 1 ? doors->doors1
+                                                               : doors->doors0);
+    if (keys)
+      appendTransforms(allThePossibleRoutePoints, floor == 2   ? keys->keys2
+                                                  : floor == 1 ? keys->keys1
+                                                               : keys->keys0);
+    if (hideouts)
+      appendTransforms(allThePossibleRoutePoints, floor == 2   ? hideouts->hideouts2
+                                                  : floor == 1 ? hideouts->hideouts1
+                                                               : hideouts->hideouts0);
+  }
+}
+
+Transform* MonsterMind::pickBehindDoor(const DoorScript& door) {
+  Log::info("выбираем точку за дверью");
+  RandomKeyPick<Transform*> behind;
+  for (const Ref<Transform>& ref : allThePossibleRoutePoints) {
+    Transform* point = ref.get();
+    if (!point) continue;
+    const SceneObject& o = point->gameObject();
+    if (o.getComponent<DoorScript>()) continue;
+    const KeyScript* key = o.getComponent<KeyScript>();
+    const HideoutScript* hideout = o.getComponent<HideoutScript>();
+    if ((key && onPath(*key, door)) || (hideout && hideout->nearestDoor.get() == &door)) behind.offer(point);
+  }
+  Transform* target = behind.empty() ? nullptr : behind.chosen();
+  if (iAmNurse && nurseStates[1] && !nurseStates[2]) {
+    RandomKeyPick<Transform*> hideoutsInRoom;
+    for (const Ref<Transform>& ref : allThePossibleRoutePoints) {
+      Transform* point = ref.get();
+      if (!point) continue;
+      const SceneObject& o = point->gameObject();
+      if (o.getComponent<DoorScript>() || o.getComponent<KeyScript>()) continue;
+      const HideoutScript* hideout = o.getComponent<HideoutScript>();
+      if (hideout && hideout->nearestDoor.get() == &door) hideoutsInRoom.offer(point);
+    }
+    if (!hideoutsInRoom.empty()) target = hideoutsInRoom.chosen();
+    if (!target) {
+      Log::info("сброс медсестры, причина: в помещении нет укрытий");
+      nurseReset();
+    }
+  }
+  return target;
+}
+
+void MonsterMind::MakeNewRoute() {
+  NavAgent* agent = myAgent.get();
+  for (;;) {
+    if (agent) agent->speed = patrolSpeed;
+    if (iAmNurse && nurseStates[4]) {
+      if (const Transform* back = realHideoutInsideThisRoom.get(); agent && back)
+        agent->setDestination(back->position());
+      break;
+    }
+    if (iAmNurse && nurseStates[2] && !nurseStates[3]) {
+      tenSecondsTimer = kNurseReturnTime;
+      nurseStates[3] = true;
+    }
+    Transform* target = nullptr;
+    if (const DoorScript* door = particularDoorForNewRoute.get()) {
+      target = pickBehindDoor(*door);
+      particularDoorForNewRoute.reset();
+      if (!target) continue;
+      if (iAmNurse) realHideoutInsideThisRoom = target;
+    } else {
+      RandomKeyPick<Transform*> any;
+      for (const Ref<Transform>& ref : allThePossibleRoutePoints)
+        if (Transform* point = ref.get()) any.offer(point);
+      if (!any.empty()) target = any.chosen();
+    }
+    if (agent && target) agent->setDestination(target->position());
+    break;
+  }
+  currentActionTimer = newRouteSwitchPeriod;
+  constantLookUpTimer = lookUpPeriod;
+}
+
+}  // namespace nw::game

@@ -1,0 +1,78 @@
+#include "src/game/monster/monster_triggers.h"
+
+#include "engine/scene/scene_object.h"
+#include "src/common/scene_tags.h"
+#include "src/game/monster/monster_mind.h"
+#include "src/game/world/door_script.h"
+
+namespace nw::game {
+
+namespace {
+
+/// Whether `inner` is a volume of the door whose volume is `door`: the collider on its parent object.
+bool belongsTo(const Collider* inner, const Collider& door) {
+  const SceneObject* parent = inner->gameObject().parent();
+  return parent && parent->getComponent<Collider>() == &door;
+}
+
+}  // namespace
+
+bool MonsterTriggers::approachingTheDoorFromInside() const {
+  return currentDoor.get() && currentDoorIn.get() && !passedDoorOut;
+}
+
+bool MonsterTriggers::approachingTheDoorFromOutside() const {
+  return currentDoor.get() && currentDoorOut.get() && !passedDoorIn;
+}
+
+bool MonsterTriggers::exitingTheRoom() const { return currentDoor.get() && passedDoorOut && passedDoorIn; }
+
+bool MonsterTriggers::isDoorOpened() const {
+  const DoorScript* door = GetTheDoor();
+  return door && door->isOpened;
+}
+
+DoorScript* MonsterTriggers::GetTheDoor() const {
+  const Collider* door = currentDoor.get();
+  return door ? door->gameObject().getComponent<DoorScript>() : nullptr;
+}
+
+bool MonsterTriggers::DoorInteract(bool toOpen) {
+  DoorScript* door = GetTheDoor();
+  return door && door->BotTrigger(toOpen);
+}
+
+void MonsterTriggers::onTriggerEnter(Collider& other) {
+  const SceneObject& o = other.gameObject();
+  if (o.compareTag(tags::kDoor)) {
+    currentDoor = &other;
+    if (const Collider* in = currentDoorIn.get(); in && !belongsTo(in, other)) {
+      currentDoorIn.reset();
+      passedDoorIn = false;
+    }
+    if (const Collider* out = currentDoorOut.get(); out && !belongsTo(out, other)) {
+      currentDoorOut.reset();
+      passedDoorOut = false;
+    }
+  }
+  if (o.compareTag(tags::kDoorIn)) currentDoorIn = &other;
+  if (o.compareTag(tags::kDoorOut)) currentDoorOut = &other;
+  if (o.compareTag(tags::kHideout))
+    if (MonsterMind* mind = gameObject().getComponentInParent<MonsterMind>())
+      mind->CheckHideout(other.gameObject());
+}
+
+void MonsterTriggers::onTriggerExit(Collider& other) {
+  const SceneObject& o = other.gameObject();
+  if (o.compareTag(tags::kDoor) && currentDoor.get() == &other) {
+    currentDoor.reset();
+    currentDoorIn.reset();
+    currentDoorOut.reset();
+    passedDoorIn = false;
+    passedDoorOut = false;
+  }
+  if (o.compareTag(tags::kDoorIn)) passedDoorIn = true;
+  if (o.compareTag(tags::kDoorOut)) passedDoorOut = true;
+}
+
+}  // namespace nw::game

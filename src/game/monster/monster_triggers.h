@@ -1,0 +1,46 @@
+#pragma once
+// The monster's passage through doors and its contact with hideouts, from the trigger volume on this
+// object. A door is "Door" with two inner volumes as its direct children: "DoorIn" on the room side and
+// "DoorOut" on the corridor side. Entering the room-side volume first means approaching from inside; having
+// left both means the doorway was passed, in either direction.
+
+#include "engine/physics/collider.h"
+#include "engine/scene/component_types.h"
+#include "engine/scene/object.h"
+
+namespace nw::game {
+
+class DoorScript;
+
+class MonsterTriggers : public Behaviour {
+ public:
+  NW_COMPONENT(MonsterTriggers)
+
+  template <class V>
+  void reflect(V&) {}
+
+  /// In a door's volume, its room-side volume entered, the corridor side not yet left.
+  bool approachingTheDoorFromInside() const;
+  /// In a door's volume, its corridor-side volume entered, the room side not yet left.
+  bool approachingTheDoorFromOutside() const;
+  /// In a door's volume with both inner volumes left: the doorway was passed.
+  bool exitingTheRoom() const;
+  /// In a door's volume whose door is open or opening.
+  bool isDoorOpened() const;
+  /// The door whose volume the monster is in, or null.
+  DoorScript* GetTheDoor() const;
+  /// Asks that door to open (`toOpen`) or close; its answer (false while locked), or false with no door.
+  bool DoorInteract(bool toOpen);
+
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
+ private:
+  Ref<Collider> currentDoor;
+  Ref<Collider> currentDoorIn;
+  Ref<Collider> currentDoorOut;
+  bool passedDoorIn = false;
+  bool passedDoorOut = false;
+};
+
+}  // namespace nw::game
