@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/runner/engine_setup.h"
+#include "app/runner/network_pacer.h"
 #include "app/runner/script_player.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/random.h"
@@ -78,8 +79,10 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
   if (auto failed = prepareRun(options, err, player)) return *failed;
   World& world = World::get();
   double elapsed = 0;
+  NetworkPacer pacer;
   for (long frame = 0;; ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
+    pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;
