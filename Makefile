@@ -41,10 +41,10 @@ build-release: configure-release
 
 play: build-release
 	@if [ -n "$$DISPLAY" ] || [ -n "$$WAYLAND_DISPLAY" ]; then \
-	  ./build/release/nightward --scene 1 --level 1 $(ARGS); \
+	  ./build/release/nightward $(ARGS); \
 	else \
 	  echo "No display found: running headless for 10 seconds."; \
-	  ./build/release/nightward --headless --scene 1 --level 1 --seconds 10 $(ARGS); \
+	  ./build/release/nightward --headless --seconds 10 $(ARGS); \
 	fi
 
 test: build-dev

@@ -1,6 +1,7 @@
 // gen_textures OUT_DIR: writes the building's surface pictures as tileable 256x256 PNGs into OUT_DIR:
-// tiles, plaster, metal, wood and grime. Everything is drawn from periodic noise with fixed seeds, so a
-// build always makes the same pictures and no picture is downloaded.
+// tiles, plaster, metal, wood and grime; and the menu's pictures: the four booster icons and the backdrop.
+// Everything is drawn from periodic noise with fixed seeds, so a build always makes the same pictures and no
+// picture is downloaded.
 
 #include <algorithm>
 #include <array>
@@ -145,6 +146,77 @@ Rgb grime(float u, float v) {
   return scale(Rgb{0.92f, 0.88f, 0.80f}, g);
 }
 
+// The menu's pictures. u runs right, v down. A dark, grimy card with a pale sign in its middle.
+Rgb iconCard(float u, float v) {
+  const float d = std::hypot(u - 0.5f, v - 0.5f);
+  const float n = fbm(u, v, 4, 61, 4);
+  return scale(Rgb{0.20f, 0.07f, 0.06f}, (1.05f - d * 1.2f) * (0.75f + 0.35f * n));
+}
+constexpr Rgb kSign{0.93f, 0.86f, 0.70f};
+constexpr Rgb kSlash{0.78f, 0.12f, 0.10f};
+/// `inside` 0..1 coverage of the sign at this point, with a soft edge from a signed distance (negative
+/// inside).
+float cover(float distance) { return std::clamp(0.5f - distance * 120.0f, 0.0f, 1.0f); }
+float segment(float u, float v, float ax, float ay, float bx, float by) {
+  const float px = u - ax, py = v - ay, dx = bx - ax, dy = by - ay;
+  const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+  return std::hypot(px - dx * t, py - dy * t);
+}
+
+// Two chevrons pointing right.
+Rgb iconSpeedUp(float u, float v) {
+  float d = 1;
+  for (float x : {0.30f, 0.52f})
+    d = std::min({d, segment(u, v, x, 0.28f, x + 0.18f, 0.5f), segment(u, v, x + 0.18f, 0.5f, x, 0.72f)});
+  return mix(iconCard(u, v), kSign, cover(d - 0.045f));
+}
+
+// An eye, struck through.
+Rgb iconInvisible(float u, float v) {
+  const float x = (u - 0.5f) / 0.34f, y = (v - 0.5f) / 0.2f;
+  const float lid = std::abs(y) - (1 - x * x);
+  const float outline = std::abs(lid) * 0.2f - 0.02f;
+  const float iris = std::hypot(u - 0.5f, v - 0.5f) - 0.08f;
+  Rgb c = mix(iconCard(u, v), kSign, std::max(cover(outline), cover(iris)));
+  return mix(c, kSlash, cover(segment(u, v, 0.22f, 0.78f, 0.78f, 0.22f) - 0.035f));
+}
+
+// A footprint, struck through.
+Rgb iconSilent(float u, float v) {
+  const float sole = std::hypot((u - 0.5f) / 0.13f, (v - 0.58f) / 0.22f) - 1;
+  float toes = 1;
+  const float tx[] = {0.40f, 0.47f, 0.54f, 0.61f}, ty[] = {0.30f, 0.26f, 0.26f, 0.30f};
+  for (int i = 0; i < 4; ++i) toes = std::min(toes, std::hypot(u - tx[i], v - ty[i]) - 0.035f);
+  Rgb c = mix(iconCard(u, v), kSign, std::max(cover(sole * 0.1f), cover(toes)));
+  return mix(c, kSlash, cover(segment(u, v, 0.22f, 0.78f, 0.78f, 0.22f) - 0.035f));
+}
+
+// A shield: flat at the top, pointed at the bottom.
+Rgb iconInvincible(float u, float v) {
+  const float x = std::abs(u - 0.5f);
+  const float top = 0.24f, bottom = 0.8f;
+  const float half = v < 0.5f ? 0.26f : 0.26f * (bottom - v) / (bottom - 0.5f);
+  const float inside = std::max({top - v, v - bottom, x - half});
+  const float rim = std::abs(inside + 0.05f) - 0.015f;
+  return mix(mix(iconCard(u, v), scale(kSign, 0.35f), cover(inside)), kSign, cover(rim));
+}
+
+// The menu's backdrop: a corridor's far end in the dark, a door ajar with light behind it, fog and grime.
+Rgb menuBackdrop(float u, float v) {
+  const float n = fbm(u, v, 4, 71, 5);
+  Rgb c = scale(Rgb{0.05f, 0.05f, 0.06f}, 0.7f + 0.6f * n);
+  const float door = std::max(std::abs(u - 0.5f) - 0.07f, std::abs(v - 0.52f) - 0.17f);
+  const float gap = std::max(std::abs(u - 0.545f) - 0.012f, std::abs(v - 0.52f) - 0.165f);
+  if (door < 0) c = scale(Rgb{0.12f, 0.10f, 0.09f}, 0.7f + 0.5f * n);
+  c = mix(c, Rgb{0.95f, 0.75f, 0.45f}, cover(gap) * 0.9f);
+  const float glow = std::exp(-std::pow(std::hypot((u - 0.545f) * 3, v - 0.6f) * 5, 2.0f));
+  c = mix(c, Rgb{0.45f, 0.22f, 0.10f}, glow * 0.4f);
+  const float floorLine = v > 0.69f ? (v - 0.69f) * 0.6f : 0;
+  c = mix(c, Rgb{0.16f, 0.14f, 0.13f}, floorLine);
+  const float vignette = std::clamp(1.25f - std::hypot(u - 0.5f, v - 0.5f) * 1.6f, 0.0f, 1.0f);
+  return scale(c, vignette);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,6 +228,9 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   bool ok = write(dir, "tiles", tiles) && write(dir, "plaster", plaster) && write(dir, "metal", metal) &&
-            write(dir, "wood", wood) && write(dir, "grime", grime);
+            write(dir, "wood", wood) && write(dir, "grime", grime) &&
+            write(dir, "icon_speed_up", iconSpeedUp) && write(dir, "icon_invisible", iconInvisible) &&
+            write(dir, "icon_silent", iconSilent) && write(dir, "icon_invincible", iconInvincible) &&
+            write(dir, "menu_backdrop", menuBackdrop);
   return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "app/runner/check_player.h"
 #include "app/runner/engine_setup.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/log.h"
@@ -559,7 +560,7 @@ void checkLevels(Check& check, Levels& lv, game::DoorsManager& doors, game::Keys
       ++placements;
       restore();
       LogCapture log;
-      for (const Placement::Floor& f : placement.floors) keys.lockFloor(f.floor, *f.card, *f.normal);
+      for (const Placement::Floor& f : placement.floors) keys.lockFloor(level, f.floor, *f.card, *f.normal);
       if (!log.lines.empty()) {
         check.fail("KeysManager", "level " + std::to_string(level) + ": " + log.lines.front().text);
         placementFailed = true;
@@ -624,6 +625,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
     return check.failures();
   }
   checkStructure(check, *doors, *keys, *hideouts);
+  checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);
   Levels lv = collectPlaces(*doors, *keys);
   checkReachable(check, lv, *doors);

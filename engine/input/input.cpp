@@ -38,6 +38,10 @@ struct InputState {
   std::array<bool, kKeyCount> down{};
   std::array<bool, kKeyCount> up{};
   std::vector<AxisState> axes;
+  Vec2 pendingScroll{0, 0};
+  Vec2 scroll{0, 0};
+  Vec2 scrollPosition{0, 0};
+  Vec2 pendingScrollPosition{0, 0};
 };
 
 InputState& st() {
@@ -213,6 +217,15 @@ void Input::pressKey(KeyCode key) {
 void Input::releaseKey(KeyCode key) {
   if (key != KeyCode::None && keyIndex(key) != 0) queue(EventKind::Release, static_cast<int>(key));
 }
+Vec2 Input::mouseScrollDelta() { return st().scroll; }
+Vec2 Input::mouseScrollPosition() { return st().scrollPosition; }
+
+void Input::scrollWheel(Vec2 notches, Vec2 position) {
+  InputState& s = st();
+  s.pendingScroll = {s.pendingScroll.x + notches.x, s.pendingScroll.y + notches.y};
+  s.pendingScrollPosition = position;
+}
+
 void Input::tapKey(KeyCode key) {
   pressKey(key);
   releaseKey(key);
@@ -223,6 +236,9 @@ void Input::beginFrame() {
   moveLastFrameOn();
   s.applying.swap(s.pending);
   s.pending.clear();
+  s.scroll = s.pendingScroll;
+  s.scrollPosition = s.pendingScrollPosition;
+  s.pendingScroll = {0, 0};
   s.deferredFingers.clear();
   s.deferredKeys.clear();
   for (const Event& e : s.applying) {

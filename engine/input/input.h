@@ -50,7 +50,15 @@ class Input {
   /// Went up in this frame.
   static bool getKeyUp(KeyCode key);
 
+  // The mouse wheel.
+  /// Wheel notches turned since the last frame (y > 0 away from the user, scrolling up).
+  static Vec2 mouseScrollDelta();
+  /// Where the pointer was when the wheel last turned, pixels, origin bottom-left.
+  static Vec2 mouseScrollPosition();
+
   // Injection by a back end; applied at the start of the next frame.
+  /// The wheel turned by `notches` with the pointer at `position` (pixels); turns add up until the frame.
+  static void scrollWheel(Vec2 notches, Vec2 position);
   /// `position` in pixels, origin bottom-left.
   static void beginTouch(int fingerId, Vec2 position);
   static void moveTouch(int fingerId, Vec2 position);

@@ -8,6 +8,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
 #include "engine/ui/touch_area.h"
@@ -22,6 +23,7 @@ void registerUiComponents() {
   registerComponentType<RawImage>("RawImage");
   registerComponentType<Button>("Button");
   registerComponentType<Scrollbar>("Scrollbar");
+  registerComponentType<ScrollView>("ScrollView");
   registerComponentType<TouchArea>("TouchArea");
   registerComponentType<OnScreenJoystick>("OnScreenJoystick");
   registerComponentType<RectMask>("RectMask");

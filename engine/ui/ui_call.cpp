@@ -22,6 +22,11 @@ void invokeUiCalls(const std::vector<UiCall>& calls, std::string_view source) {
         }
       }
     }
+    // An object's own entry point, as a screen switch in a menu needs it: shows or hides the target.
+    if (!delivered && target && call.method == "SetActive") {
+      target->setActive(call.argument == "true");
+      delivered = true;
+    }
     if (!delivered)
       Log::error(std::string(source) + ": no entry point \"" + call.method + "\" on " +
                  (target ? "\"" + target->path() + "\"" : std::string("a missing object")));

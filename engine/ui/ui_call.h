@@ -1,7 +1,8 @@
 #pragma once
 // A call bound in scene data to a UI event (a button's click, a touch area's press): the entry point
 // `method` of the target object, with `argument` as its text. The first behaviour on the target that
-// registered that entry point (Behaviour::registerMessage) receives it.
+// registered that entry point (Behaviour::registerMessage) receives it. When none did, "SetActive" with
+// "true" or "false" shows or hides the target object itself.
 
 #include <string>
 #include <string_view>

@@ -23,36 +23,6 @@ const stbtt_fontinfo& infoOf(const std::vector<unsigned char>& storage) {
 
 }  // namespace
 
-std::vector<uint32_t> decodeUtf8(const std::string& text) {
-  std::vector<uint32_t> out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-      out.push_back(0xfffd);
-      ++i;
-      continue;
-    }
-    uint32_t cp = extra == 0 ? c : c & (0x3f >> extra);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((n >> 6) != 2) ok = false;
-      cp = (cp << 6) | (n & 0x3f);
-    }
-    if (!ok) {
-      out.push_back(0xfffd);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
 Font::~Font() {
   if (texture_) glDeleteTextures(1, &texture_);
 }

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/ui/text_layout.h"
+
 namespace nw {
 
 struct GlyphQuad {
@@ -18,9 +20,9 @@ struct GlyphQuad {
   bool visible;
 };
 
-class Font {
+class Font : public GlyphMetrics {
  public:
-  ~Font();
+  ~Font() override;
   /// Reads the font file; false with the reason when it is missing or not a font.
   bool load(const std::string& path, std::string& error);
   bool loaded() const { return !data_.empty(); }
@@ -29,7 +31,8 @@ class Font {
   /// Distance from the baseline up to the top of the tallest letters, and the distance between lines, at
   /// `pixelSize`.
   float ascent(int pixelSize) const;
-  float lineHeight(int pixelSize) const;
+  float lineHeight(int pixelSize) const override;
+  float advance(uint32_t codepoint, int pixelSize) override { return glyph(codepoint, pixelSize).advance; }
   float kerning(uint32_t a, uint32_t b, int pixelSize) const;
   /// The atlas texture (white, the glyph coverage in alpha); 0 before load.
   unsigned texture() const { return texture_; }
@@ -43,8 +46,5 @@ class Font {
   std::unordered_map<uint64_t, GlyphQuad> glyphs_;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
-
-/// UTF-8 to code points; malformed bytes read as U+FFFD.
-std::vector<uint32_t> decodeUtf8(const std::string& text);
 
 }  // namespace nw

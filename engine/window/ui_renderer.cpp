@@ -51,11 +51,6 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-bool isCjk(uint32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-         (c >= 0xFF00 && c <= 0xFFEF);
-}
-
 /// Where a ray from `c` along angle `a` (radians) leaves the rectangle `r` (c inside or on its edge).
 Vec2 rayToEdge(const Rect& r, Vec2 c, float a) {
   const float dx = std::cos(a), dy = std::sin(a);
@@ -246,89 +241,20 @@ void UiRenderer::drawRaw(const RawImage& image, const Rect& r) {
 
 void UiRenderer::drawText(const Text& text, const Rect& r, float scale) {
   if (!font_.loaded()) return;
-  struct Item {
-    uint32_t cp;
-    int px;
-    Color color;
-    bool bold, italic;
-    float advance;
-  };
-  std::vector<Item> items;
-  for (const TextRun& run : text.runs()) {
-    const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.style.size) * scale)));
-    for (uint32_t cp : decodeUtf8(run.text)) {
-      if (cp == '\r') continue;
-      const float advance =
-          cp == '\n' ? 0 : font_.glyph(cp, px).advance + (run.style.bold ? std::max(1.0f, px / 18.0f) : 0);
-      items.push_back({cp, px, run.style.color, run.style.bold, run.style.italic, advance});
-    }
-  }
+  const std::vector<LaidGlyph> items = layoutGlyphs(text, scale, font_);
   if (items.empty()) return;
-
-  // Lines: break at spaces, before and after CJK characters, and at '\n'; a word longer than the line
-  // stays whole.
-  struct Line {
-    size_t begin, end;
-    float width;
-    int px;
-  };
-  std::vector<Line> lines;
-  Line line{0, 0, 0, 0};
-  auto close = [&](size_t end) {
-    line.end = end;
-    float w = 0;
-    size_t last = line.begin;
-    for (size_t i = line.begin; i < end; ++i) {
-      w += items[i].advance;
-      if (items[i].cp != ' ') last = i + 1;
-    }
-    for (size_t i = last; i < end; ++i) w -= items[i].advance;  // trailing spaces do not count
-    line.width = w;
-    if (line.px == 0) line.px = items[std::min(line.begin, items.size() - 1)].px;
-    lines.push_back(line);
-  };
-  float x = 0;
-  size_t i = 0;
-  while (i < items.size()) {
-    if (items[i].cp == '\n') {
-      close(i);
-      line = {i + 1, 0, 0, 0};
-      x = 0;
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    if (items[i].cp != ' ' && !isCjk(items[i].cp))
-      while (j < items.size() && items[j].cp != ' ' && items[j].cp != '\n' && !isCjk(items[j].cp)) ++j;
-    float w = 0;
-    for (size_t k = i; k < j; ++k) w += items[k].advance;
-    if (items[i].cp != ' ' && x > 0 && x + w > r.width + 0.5f) {
-      close(i);
-      line = {i, 0, 0, 0};
-      x = 0;
-    }
-    if (x == 0 && items[i].cp == ' ' && line.begin == i && !lines.empty()) {
-      line.begin = j;  // a wrapped line does not start with the space it wrapped at
-    } else {
-      x += w;
-      for (size_t k = i; k < j; ++k) line.px = std::max(line.px, items[k].px);
-    }
-    i = j;
-  }
-  close(items.size());
-
-  float total = 0;
-  for (const Line& l : lines) total += font_.lineHeight(l.px);
+  const std::vector<LaidLine> lines = breakLines(items, r.width);
+  const float total = linesHeight(lines, font_);
   const int a = static_cast<int>(text.alignment);
   const int row = a / 3, column = a % 3;  // row 0 upper .. 2 lower; column 0 left .. 2 right
   float top = row == 0 ? r.yMax() : row == 1 ? r.center().y + total / 2 : r.y + total;
   const unsigned atlas = font_.texture();
-  for (const Line& l : lines) {
+  for (const LaidLine& l : lines) {
     const float baseline = top - font_.ascent(l.px);
     float pen = column == 0 ? r.x : column == 1 ? r.center().x - l.width / 2 : r.xMax() - l.width;
     pen = std::round(pen);
     for (size_t k = l.begin; k < l.end; ++k) {
-      const Item& it = items[k];
+      const LaidGlyph& it = items[k];
       const GlyphQuad& g = font_.glyph(it.cp, it.px);
       if (g.visible) {
         const float bx = pen + g.x0, by = std::round(baseline) + g.y0;
@@ -367,15 +293,14 @@ void UiRenderer::draw(int width, int height) {
     } else if (auto* text = dynamic_cast<const Text*>(g)) {
       drawText(*text, r, rt->scale());
     }
-    // An element turned about its z axis (a map arrow) turns about its pivot on the screen.
-    if (const float z = g->transform().localEulerAngles().z; z != 0 && vertices_.size() > first) {
-      const float a = z * kPi / 180, c = std::cos(a), sn = std::sin(a);
-      const float px = r.x + r.width * rt->pivot.x, py = r.y + r.height * rt->pivot.y;
+    // An element turned or mirrored by its transforms (a map arrow) is, about its pivot on the screen.
+    if (const ScreenAxes axes = rt->screenAxes(); !(axes == ScreenAxes{}) && vertices_.size() > first) {
+      const Vec2 pivot{r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
       for (size_t i = first; i < vertices_.size(); ++i) {
         Vertex& v = vertices_[i];
-        const float dx = v.x - px, dy = v.y - py;
-        v.x = px + dx * c - dy * sn;
-        v.y = py + dx * sn + dy * c;
+        const Vec2 p = pivot + axes.apply(Vec2{v.x, v.y} - pivot);
+        v.x = p.x;
+        v.y = p.y;
       }
     }
   }

@@ -211,6 +211,15 @@ bool Window::pumpEvents() {
         s_->mouseDown = false;
         Input::endTouch(kMouseFinger, s_->pixel(e.button.x, e.button.y));
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Input::scrollWheel({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip},
+                           s_->pixel(x, y));
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -20,6 +20,7 @@
 #include "src/game/world/register_doors.h"
 #include "src/game/world/register_hideouts.h"
 #include "src/game/world/register_map.h"
+#include "src/menu/register_menu.h"
 
 namespace nw::game {
 
@@ -51,6 +52,7 @@ void registerGameComponents() {
   registerDoorAndKeyComponents();
   registerHideoutComponents();
   registerMapAndAmbienceComponents();
+  registerMenuComponents();
 }
 
 }  // namespace nw::game

@@ -149,12 +149,12 @@ void KeysManager::showKeys(Keys& keys, const FloorKeys& chosen) {
   if (cardKeyModel->root) World::get().instantiate(*cardKeyModel->root, &chosen.card->transform());
 }
 
-bool KeysManager::lockFloor(int floor, KeyScript& card, KeyScript& normal) {
+bool KeysManager::lockFloor(int level, int floor, KeyScript& card, KeyScript& normal) {
   FloorKeys chosen{&card, nullptr, &normal};
-  return findInnerDoor(floor, chosen) && lockFloor(floor, chosen);
+  return findInnerDoor(floor, chosen) && lockFloor(level, floor, chosen);
 }
 
-bool KeysManager::lockFloor(int floor, const FloorKeys& chosen) {
+bool KeysManager::lockFloor(int level, int floor, const FloorKeys& chosen) {
   DoorsManager* doors = DoorsManager::Instance();
   DoorScript* special = firstDoor(doors ? &doors->doors1 : nullptr, &DoorScript::gameDoor);
   if (floor == 0) {
@@ -181,11 +181,13 @@ bool KeysManager::lockFloor(int floor, const FloorKeys& chosen) {
   lockInnerDoor(chosen);
   exit->locked = true;
   exit->opensMe = chosen.card;
-  if (floor == 1) special->lockedForever = true;
+  // Sealed for good only while floor 0 stays out of play; at level 3 floor 0 decides it (locked with its card
+  // key, or left open when its level data fails).
+  if (floor == 1 && level == 2) special->lockedForever = true;
   return true;
 }
 
-void KeysManager::placeFloor(int floor) {
+void KeysManager::placeFloor(int level, int floor) {
   Keys& keys = keysOf(floor);
   FloorKeys chosen;
   // Floor 0's card spot is always the one with the longest path; on the others it is drawn.
@@ -198,15 +200,15 @@ void KeysManager::placeFloor(int floor) {
                                  std::to_string(cardPathAbove(floor)) + (floor == 2 ? " door" : " doors"));
     return;
   }
-  if (chooseNormalSpot(floor, keys, chosen) && lockFloor(floor, chosen)) showKeys(keys, chosen);
+  if (chooseNormalSpot(floor, keys, chosen) && lockFloor(level, floor, chosen)) showKeys(keys, chosen);
 }
 
 void KeysManager::positionKeysAndLockDoors(int level) {
-  placeFloor(2);
+  placeFloor(level, 2);
   if (level == 1) return;
-  placeFloor(1);
+  placeFloor(level, 1);
   if (level == 2) return;
-  placeFloor(0);
+  placeFloor(level, 0);
 }
 
 }  // namespace nw::game

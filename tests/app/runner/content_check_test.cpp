@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/runner/content_check.h"
@@ -45,12 +46,15 @@ void setCell(std::string& plan, int col, int row, char was, char now) {
   plan[at] = now;
 }
 
-TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
+TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
   struct Case {
     const char* name;
     std::function<void(const fs::path& plans)> breakIt;
     const char* expected;
+    /// Overrides for the player's instance in the built scene, as a scene file writes them; null for none.
+    const char* playerOverrides = nullptr;
   };
+  const auto keepPlans = [](const fs::path&) {};
   const Case cases[] = {
       {"no exit door on floor 2",
        [](const fs::path& plans) {
@@ -96,6 +100,12 @@ TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
        },
        "floor1/door1_17_9: level 2: the main entrance is locked for good, yet the rooms behind it can be "
        "reached"},
+      {"a booster without a duration", keepPlans, "FAIL Player/Boosters: silent_timer_max is 0",
+       R"({"Boosters:PlayerBoosters": {"silent_timer_max": 0}})"},
+      {"the head's hit box beside the point a monster's sight aims at", keepPlans,
+       "FAIL Player/SightTarget: the player's first renderer, which a monster's sight aims at, has its "
+       "origin outside",
+       R"({"SightTarget:BoxCollider": {"center": [0, 1, 0]}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,6 +118,13 @@ TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
     const std::string tool = std::string(NW_BINARY_DIR) + "/tools/nightward-building --plans " +
                              (dir / "plans").string() + " --out " + (dir / "out").string() + " > /dev/null";
     ASSERT_EQ(std::system(tool.c_str()), 0);
+    if (c.playerOverrides) {
+      const fs::path built = dir / "out" / "scenes" / "building.json";
+      nlohmann::json scene = nlohmann::json::parse(std::ifstream(built));
+      for (auto& o : scene["objects"])
+        if (o.value("template", "") == "player") o["overrides"] = nlohmann::json::parse(c.playerOverrides);
+      std::ofstream(built) << scene.dump(1);
+    }
 
     World::reset();
     std::ostringstream out;

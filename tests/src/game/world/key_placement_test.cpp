@@ -364,6 +364,11 @@ TEST_F(KeyPlacementTest, AFloorWhoseLevelDataFailsIsLeftUnlockedWithOneErrorNami
         }
       }
     }
+    // Level 3 plays floor 0, so the special door is never sealed: it is locked with floor 0's card key, or
+    // left open with the rest of floor 0 when that floor fails.
+    const DoorScript* special = floors[1].doors['G'];
+    EXPECT_FALSE(special->lockedForever);
+    EXPECT_EQ(special->locked, c.placed[0]);
   }
 }
 
