@@ -56,7 +56,7 @@ class ZURHZinit : public Behaviour {
     v("cloudAdsId", cloudAdsId);
   }
 
-  static constexpr const char* kDefaultCloudId = "NightwardMainParameters-Workbook-Default-001";
+  static constexpr const char* kDefaultCloudId = "NightwardMainParameters-Workbook-Defaults-01";
 
   /// Trigger name -> parameters; the defaults until a sheet replaces rows.
   static std::map<std::string, FieldAds, std::less<>>& dataAds();

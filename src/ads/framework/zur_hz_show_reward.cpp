@@ -1,13 +1,10 @@
 #include "src/ads/framework/zur_hz_show_reward.h"
 
-#include <limits>
-
 #include "engine/audio/audio_listener.h"
 #include "engine/core/clock.h"
-#include "engine/platform/settings.h"
 #include "engine/scene/world.h"
 #include "src/ads/framework/zur_hz_btn_reward.h"
-#include "src/common/settings_keys.h"
+#include "src/menu/menu_manager.h"
 
 namespace nw::game {
 
@@ -21,10 +18,7 @@ void ZURHZshowReward::update() {
 
 void ZURHZshowReward::GetReward() {
   if (rewardType != 0) return;
-  const int gold = Settings::getInt(keys::kGold, 0);
-  const int max = std::numeric_limits<int>::max();
-  Settings::setInt(keys::kGold, gold > max - kRewardGold ? max : gold + kRewardGold);
-  Settings::save();
+  if (MenuManager* menu = MenuManager::Instance()) menu->RewardMoney();
 }
 
 void ZURHZshowReward::PauseOn() {

@@ -27,14 +27,11 @@ class ZURHZshowReward : public Behaviour {
     v("loadtime", loadtime);
   }
 
-  /// Gold the video reward grants.
-  static constexpr int kRewardGold = 500;
-
   void awake() override { t = 3.5f; }
   void update() override;
 
   void ShowReward() { t = loadtime; }
-  /// Reward type 0 adds the video reward to the stored gold; other types grant nothing.
+  /// Reward type 0 grants the menu's video reward (when a menu is there); other types grant nothing.
   void GetReward();
   /// As the scheduler's, but the time scale goes before the volume.
   void PauseOn();

@@ -17,6 +17,7 @@
 #include "src/ads/framework/zur_hz_show.h"
 #include "src/ads/framework/zur_hz_show_reward.h"
 #include "src/common/instance.h"
+#include "src/menu/menu_manager.h"
 #include "support/world_fixture.h"
 
 namespace nw::game {
@@ -185,7 +186,9 @@ TEST_F(AdsTest, AnAdvertPausingAPausedGameLeavesItPaused) {
   AudioListener::setVolume(1);
 }
 
-TEST_F(AdsTest, TheRewardCompanionLivesItsLoadTimeInRealSecondsAndGrantsGoldForTypeZero) {
+TEST_F(AdsTest, TheRewardCompanionLivesItsLoadTimeInRealSecondsAndGrantsTheMenusRewardForTypeZero) {
+  Settings::setInt("Gold", 20);
+  make("Menu")->addComponent<MenuManager>();
   auto* companion = make("Companion")->addComponent<ZURHZshowReward>();
   Ref<ZURHZshowReward> alive(companion);
   wake();
@@ -196,7 +199,6 @@ TEST_F(AdsTest, TheRewardCompanionLivesItsLoadTimeInRealSecondsAndGrantsGoldForT
   companion->ShowReward();
   runFor(0.9f);
   EXPECT_TRUE(alive);
-  Settings::setInt("Gold", 20);
   companion->GetReward();
   EXPECT_EQ(Settings::getInt("Gold"), 520);
   companion->rewardType = 1;

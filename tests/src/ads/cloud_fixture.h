@@ -23,7 +23,7 @@
 namespace nw::game::test {
 
 inline constexpr const char* kPassword = "Q7pZ2kLm";
-inline constexpr const char* kMainBook = "NightwardMainParameters-Workbook-Default-001";
+inline constexpr const char* kMainBook = "NightwardMainParameters-Workbook-Defaults-01";
 inline constexpr const char* kAdsBook = "NightwardAdTriggers-Workbook-For-The-Tests-1";
 
 inline std::string workbook(const std::string& adsRows = R"([{"name":"pause","rate":1,"delay":0}])") {
