@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "app/runner/check_doors_hideouts.h"
 #include "app/runner/engine_setup.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/log.h"
@@ -416,6 +417,8 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
     return check.failures();
   }
   checkStructure(check, *doors, *keys, *hideouts);
+  checkDoorsAndHideouts(*doors, *hideouts,
+                        [&](const std::string& at, const std::string& what) { check.fail(at, what); });
   checkLevelData(check, *doors, *keys);
   Levels lv = collectPlaces(*doors, *keys);
   checkReachable(check, lv, *doors);

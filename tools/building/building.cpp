@@ -121,15 +121,15 @@ void roomSides(Building& b, int fl, const Rooms& rooms) {
   }
 }
 
-/// The door of the rooms a hideout opens on that is nearest by walking from its exits, or -1.
+/// The door of the room a hideout is entered from (the cell it faces) nearest by walking from there, or -1.
 int nearestDoorByWalking(const Building& b, const Hideout& h) {
   const Floor& f = b.floors[static_cast<size_t>(h.floor)];
   std::map<Cell, int> doorAt;
   for (size_t i = 0; i < b.doors.size(); ++i)
     if (b.doors[i].floor == h.floor)
       for (Cell c : b.doors[i].cells) doorAt[c] = static_cast<int>(i);
-  std::set<Cell> seen(h.exits.begin(), h.exits.end());
-  std::deque<Cell> todo(h.exits.begin(), h.exits.end());
+  std::set<Cell> seen{h.exits.front()};
+  std::deque<Cell> todo{h.exits.front()};
   // Breadth first: the first door met is the nearest; a door met from several cells of one ring is the
   // first of them in plan order of the walk.
   while (!todo.empty()) {

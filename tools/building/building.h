@@ -39,8 +39,8 @@ struct Hideout {
   /// The floor cells it is left onto: first the one it faces, then at most one more: the cell behind it
   /// when that is floor, else, for a bed, a floor cell beside it. A wardrobe's sides are closed.
   std::vector<Cell> exits;
-  /// The door of its own room (the rooms its exits open on) nearest by walking, an index into
-  /// Building::doors; -1 when those rooms have no door.
+  /// The door of its own room, the one it is entered from (in front of it, where its volume is), nearest by
+  /// walking from its front: an index into Building::doors; -1 when that room has no door.
   int nearestDoor = -1;
 };
 
