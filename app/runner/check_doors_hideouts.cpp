@@ -96,11 +96,11 @@ const SceneObject* approachVolume(const SceneObject& o, const char* tag, const R
     if (c->compareTag(tag)) found = c.get(), ++count;
   const std::string name = std::string("\"") + tag + "\"";
   if (count == 0) {
-    fail(o.path(), "the door has no " + name + " volume among its direct children");
+    fail(&o, "the door has no " + name + " volume among its direct children");
     return nullptr;
   }
-  if (count > 1) fail(o.path(), "the door has " + std::to_string(count) + " " + name + " volumes");
-  if (!isTriggerVolume(*found)) fail(found->path(), "the " + name + " volume has no trigger collider");
+  if (count > 1) fail(&o, "the door has " + std::to_string(count) + " " + name + " volumes");
+  if (!isTriggerVolume(*found)) fail(found, "the " + name + " volume has no trigger collider");
   return found;
 }
 
@@ -109,12 +109,11 @@ void checkDoorStructure(const ReportFailure& fail) {
   for (SceneObject* root : World::get().allRoots())
     forEachObject(*root, [&](const SceneObject& o) {
       if (o.compareTag(tags::kDoor) && !o.getComponent<DoorScript>())
-        fail(o.path(), "a \"Door\" volume without a DoorScript on its object");
+        fail(&o, "a \"Door\" volume without a DoorScript on its object");
       if (o.compareTag(tags::kDoorIn) || o.compareTag(tags::kDoorOut)) {
         const SceneObject* p = o.parent();
         if (!p || !p->compareTag(tags::kDoor) || !p->getComponent<DoorScript>())
-          fail(o.path(),
-               "an approach volume whose parent is not a door object (\"Door\" volume and DoorScript)");
+          fail(&o, "an approach volume whose parent is not a door object (\"Door\" volume and DoorScript)");
       }
     });
 }
@@ -135,7 +134,7 @@ void checkRoomSides(const std::vector<DoorScript*>& doors, const ReportFailure& 
     auto inHit = NavMesh::get().samplePosition(in->transform().position(), kSideOffMesh);
     auto outHit = NavMesh::get().samplePosition(out->transform().position(), kSideOffMesh);
     if (!inHit || !outHit) {
-      fail(o.path(), "a side of the door is off the navigation mesh");
+      fail(&o, "a side of the door is off the navigation mesh");
       continue;
     }
     sides.push_back({d, inHit->position, outHit->position});
@@ -183,7 +182,7 @@ void checkRoomSides(const std::vector<DoorScript*>& doors, const ReportFailure& 
     bool wrongForEvery = !hopsFrom.empty();
     for (const auto& hops : hopsFrom) wrongForEvery = wrongForEvery && hopsOf(hops, in) < hopsOf(hops, out);
     if (wrongForEvery)
-      fail(sides[k].door->gameObject().path(),
+      fail(&sides[k].door->gameObject(),
            "\"DoorIn\" is on the corridor side: the room behind the door is on the \"DoorOut\" side");
   }
 }
@@ -204,9 +203,9 @@ void checkLayers(game::DoorsManager& doors, game::HideoutManager& hideouts, cons
     });
   for (const SceneObject* o : volumes)
     if (o->layer() != Physics::kIgnoreRaycastLayer)
-      fail(o->path(), "a trigger volume on layer " + std::to_string(o->layer()) +
-                          " stops the monsters' sight; it belongs on layer " +
-                          std::to_string(Physics::kIgnoreRaycastLayer) + " (ignore ray cast)");
+      fail(o, "a trigger volume on layer " + std::to_string(o->layer()) +
+                  " stops the monsters' sight; it belongs on layer " +
+                  std::to_string(Physics::kIgnoreRaycastLayer) + " (ignore ray cast)");
 }
 
 /// The floor under a point: the first solid surface straight below within kWaypointOverFloor.
@@ -227,7 +226,7 @@ void checkHideouts(const std::set<const DoorScript*>& registered, const ReportFa
         if (!w->gameObject().getComponent<game::HideoutPoint>()) continue;
         auto ground = floorUnder(w->position());
         if (!ground) {
-          fail(w->gameObject().path(), "the waypoint is not over floor (inside a wall, or over nothing)");
+          fail(&w->gameObject(), "the waypoint is not over floor (inside a wall, or over nothing)");
           continue;
         }
         if (route == &h->routeIn) {
@@ -236,16 +235,16 @@ void checkHideouts(const std::set<const DoorScript*>& registered, const ReportFa
           continue;
         }
         if (i + 1 == r->childCount() && !NavMesh::get().samplePosition(*ground, kExitOffMesh))
-          fail(w->gameObject().path(), "the exit path ends off the walkable floor");
+          fail(&w->gameObject(), "the exit path ends off the walkable floor");
       }
     }
     const DoorScript* door = h->nearestDoor.get();
     if (!door) {
-      fail(o.path(), "the hideout has no nearestDoor");
+      fail(&o, "the hideout has no nearestDoor");
       continue;
     }
     if (!registered.count(door)) {
-      fail(o.path(), "nearestDoor " + door->gameObject().path() + " is not a door of the doors' registry");
+      fail(&o, "nearestDoor " + door->gameObject().path() + " is not a door of the doors' registry");
       continue;
     }
     // The door's sides wherever its approach volumes are (where they belong is checked above).
@@ -256,8 +255,8 @@ void checkHideouts(const std::set<const DoorScript*>& registered, const ReportFa
       ownRoom = ownRoom || (front && side && walkable(*front, side->position));
     });
     if (front && !ownRoom)
-      fail(o.path(), "nearestDoor " + door->gameObject().path() +
-                         " is not a door of the room the hideout is entered from (walking, doors shut)");
+      fail(&o, "nearestDoor " + door->gameObject().path() +
+                   " is not a door of the room the hideout is entered from (walking, doors shut)");
   }
 }
 

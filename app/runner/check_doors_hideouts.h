@@ -3,8 +3,7 @@
 // monsters' trigger handling and the monsters' sight and route planning expect of them, checked by name on
 // the loaded building.
 
-#include <functional>
-#include <string>
+#include "app/runner/check_failure.h"
 
 namespace nw::game {
 class DoorsManager;
@@ -12,9 +11,6 @@ class HideoutManager;
 }  // namespace nw::game
 
 namespace nw::runner {
-
-/// Takes one failure: where (an object's path or a manager's name) and what is wrong there.
-using ReportFailure = std::function<void(const std::string& where, const std::string& what)>;
 
 /// Checks, on the woken building (nothing placed or locked yet), with its navigation mesh built:
 /// - doors: the "Door" trigger volume and the DoorScript on the door object; one "DoorIn" and one "DoorOut"

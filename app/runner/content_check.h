@@ -1,6 +1,7 @@
 #pragma once
 // The building's content check: `nightward --check-content`. Loads the building scene headless and proves
-// that it is made as the game needs it and that every level can be solved.
+// that it is made as the game needs it, and, for every key placement of every level, that the level can be
+// won and cannot be won without each lock the placement sets.
 
 #include <ostream>
 #include <string>
@@ -10,8 +11,6 @@ namespace nw::runner {
 struct CheckOptions {
   /// The scene file to check (a path, or a name under the content folder).
   std::string scene = "scenes/building.json";
-  /// Seeded runs of the key placement per level.
-  int placementRuns = 2000;
 };
 
 /// Prints one line per failure naming the object, then a summary line per floor. Returns the number of

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "app/runner/engine_setup.h"
+#include "app/runner/game_keys.h"
+#include "app/runner/quit_signals.h"
 #include "app/runner/script_player.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/random.h"
@@ -41,7 +43,8 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
       return 2;
     }
     player.emplace(
-        std::move(*script), [](const std::string& name) { return UI::clickButtonOn(name); }, err);
+        std::move(*script), [](const std::string& name) { return UI::tapButtonOn(name); },
+        [](KeyCode key) { handleGameKey(key, nullptr); }, err);
   }
 
   Application::setPlatform(options.editor ? RuntimePlatform::Editor : RuntimePlatform::Desktop);
@@ -73,19 +76,26 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
   return std::nullopt;
 }
 
+int endRun(int code) {
+  World::get().unloadAll();
+  Settings::close();
+  if (int signal = QuitSignals::requested()) return 128 + signal;
+  return code;
+}
+
 int runHeadless(const RunOptions& options, std::ostream& err) {
+  QuitSignals signals;
   std::optional<ScriptPlayer> player;
   if (auto failed = prepareRun(options, err, player)) return *failed;
   World& world = World::get();
   double elapsed = 0;
-  for (long frame = 0;; ++frame) {
+  for (long frame = 0; !QuitSignals::requested(); ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
     if (player) player->advance(elapsed);
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;
   }
-  Settings::close();
-  return 0;
+  return endRun(0);
 }
 
 }  // namespace nw::runner

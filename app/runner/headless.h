@@ -31,12 +31,18 @@ struct RunOptions {
 std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
                               std::optional<ScriptPlayer>& player);
 
+/// How every run that prepareRun started ends, whatever ended it (its frames done, the window closed, a quit
+/// signal): unloads everything with its lifecycle hooks (what components write back on leaving is stored),
+/// then closes the progress. Returns `code`, or 128 + the signal's number when a quit signal ended the run.
+int endRun(int code);
+
 /// The build list of the game's scenes: index 0 the menu, index 1 the building.
 const std::vector<std::string>& gameScenes();
 
 /// Starts the engine, loads the scene and runs it. Returns the process exit code: 0 at the end of the run,
-/// 1 when the scene cannot be loaded, 2 for a bad input script. Messages for the person running it go to
-/// `err`; the engine's log goes to standard error.
+/// 1 when the scene cannot be loaded, 2 for a bad input script, 128 + the signal's number when SIGINT or
+/// SIGTERM ended it (see QuitSignals). Messages for the person running it go to `err`; the engine's log goes
+/// to standard error.
 int runHeadless(const RunOptions& options, std::ostream& err);
 
 }  // namespace nw::runner

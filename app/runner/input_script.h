@@ -2,9 +2,10 @@
 // The headless runner's input script: one action per line, times in unscaled seconds since the run began.
 //
 //   # a comment; blank lines are skipped
-//   2.5 click ContinueButton      click the first active, interactable button on an object of that name
+//   2.5 click ContinueButton      tap the centre of the first active, interactable button on an object of
+//                                 that name (a covered one does not click)
 //   3   axis Vertical 1           hold an axis at a value (-1..1) until changed
-//   4   key E                     press and release a key
+//   4   key E                     press and release a key, with its meaning in the game (game_keys.h)
 //   5   drag 100 200 400 200 0.5  a touch from one pixel position to another over that many seconds
 
 #include <optional>

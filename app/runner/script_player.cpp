@@ -6,8 +6,11 @@
 
 namespace nw::runner {
 
-ScriptPlayer::ScriptPlayer(InputScript script, Clicker clicker, std::ostream& problems)
-    : script_(std::move(script)), clicker_(std::move(clicker)), problems_(problems) {}
+ScriptPlayer::ScriptPlayer(InputScript script, Clicker clicker, KeyMeaning keyMeaning, std::ostream& problems)
+    : script_(std::move(script)),
+      clicker_(std::move(clicker)),
+      keyMeaning_(std::move(keyMeaning)),
+      problems_(problems) {}
 
 int ScriptPlayer::freeFinger() const {
   for (int id = 0;; ++id)
@@ -32,16 +35,24 @@ void ScriptPlayer::advance(double elapsed) {
   while (next_ < script_.actions.size() && script_.actions[next_].time <= elapsed) {
     const ScriptAction& a = script_.actions[next_++];
     switch (a.kind) {
-      case ScriptAction::Kind::Click:
-        if (!clicker_ || !clicker_(a.name))
+      case ScriptAction::Kind::Click: {
+        const ButtonTap tap = clicker_ ? clicker_(a.name) : ButtonTap{};
+        if (tap.result == TapResult::Missing)
           problems_ << "input script line " << a.line << ": no active button on an object named \"" << a.name
                     << "\" at " << a.time << " s\n";
+        else if (tap.result == TapResult::Covered)
+          problems_ << "input script line " << a.line << ": the button \"" << a.name << "\" is "
+                    << (tap.coveredBy.empty() ? std::string("out of reach")
+                                              : "covered by \"" + tap.coveredBy + "\"")
+                    << " at " << a.time << " s\n";
         break;
+      }
       case ScriptAction::Kind::Axis:
         Input::setAxisOverride(a.name, a.value);
         break;
       case ScriptAction::Kind::Key:
         Input::tapKey(a.key);
+        if (keyMeaning_) keyMeaning_(a.key);
         break;
       case ScriptAction::Kind::Drag: {
         int finger = freeFinger();

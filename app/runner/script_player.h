@@ -7,15 +7,19 @@
 #include <vector>
 
 #include "app/runner/input_script.h"
+#include "engine/ui/button.h"
 
 namespace nw::runner {
 
 class ScriptPlayer {
  public:
-  /// Clicks the first active, interactable button on an object of that name; false when there is none.
-  using Clicker = std::function<bool(const std::string& objectName)>;
+  /// Taps the first active, interactable button on an object of that name (UI::tapButtonOn).
+  using Clicker = std::function<ButtonTap(const std::string& objectName)>;
+  /// What a key that went down means beyond the engine's own key state (the HUD's shortcuts).
+  using KeyMeaning = std::function<void(KeyCode)>;
 
-  ScriptPlayer(InputScript script, Clicker clicker, std::ostream& problems);
+  /// Clicks that find no button, or a covered one, are reported on `problems` and the script goes on.
+  ScriptPlayer(InputScript script, Clicker clicker, KeyMeaning keyMeaning, std::ostream& problems);
 
   /// Called before each frame with the unscaled seconds since the run began: performs every action that is
   /// due and moves the running drags. Injected input takes effect in the coming frame.
@@ -33,6 +37,7 @@ class ScriptPlayer {
   size_t next_ = 0;
   std::vector<RunningDrag> drags_;
   Clicker clicker_;
+  KeyMeaning keyMeaning_;
   std::ostream& problems_;
 };
 

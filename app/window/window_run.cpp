@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/window/game_keys.h"
+#include "app/runner/game_keys.h"
+#include "app/runner/quit_signals.h"
 #include "engine/audio/audio_system.h"
-#include "engine/platform/settings.h"
 #include "engine/platform/texture.h"
 #include "engine/scene/world.h"
 #include "engine/window/scene_renderer.h"
@@ -55,6 +55,8 @@ double percentile(std::vector<double> values, double p) {
 
 int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostream& out, std::ostream& err,
               Clock::time_point started) {
+  // Before the window opens, so the video system leaves SIGINT and SIGTERM to us.
+  QuitSignals signals;
   const bool measuring = !options.screenshot.empty() || options.reportFps;
   // The window is opened straight away (no separate look for a display first: starting the video system
   // twice cost the first frame a hundredth of a second).
@@ -112,7 +114,7 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
   int code = 0;
   for (long frame = 0; frames < 0 || frame < frames; ++frame) {
     const Clock::time_point begin = Clock::now();
-    if (!window.pumpEvents()) break;
+    if (!window.pumpEvents() || QuitSignals::requested()) break;
     double delta = kSimulatedFrame;
     if (options.screenshot.empty() && frame > 0)
       delta = std::clamp(std::chrono::duration<double>(begin - last).count(), 1e-4, 0.1);
@@ -155,8 +157,7 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
     out << "boxes drawn in the last frame: " << scene.drawnLastFrame() << "\n";
     out << "3D view drawn at: " << scene.renderScale() << " of the window size\n";
   }
-  Settings::close();
-  return code;
+  return endRun(code);
 }
 
 }  // namespace nw::runner

@@ -18,6 +18,12 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
+WorldBox Collider::worldBox() const {
+  const Transform& t = transform();
+  const ColliderBox local = localBox();
+  return WorldBox::fromLocal(t.localToWorldMatrix(), t.rotation(), local.center, local.size);
+}
+
 void Collider::onEnable() { body_ = PhysicsWorld::get().addCollider(*this); }
 
 void Collider::onDisable() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/physics/body_id.h"
+#include "engine/physics/world_box.h"
 #include "engine/scene/component.h"
 
 namespace nw {
@@ -29,6 +30,9 @@ class Collider : public Behaviour {
   Rigidbody* attachedRigidbody() const;
   /// The collider's shape in its local space.
   virtual ColliderBox localBox() const = 0;
+  /// The shape in world space, as the collider's transform places it now (a static collider's body in the
+  /// physics world may still stand where it was placed).
+  WorldBox worldBox() const;
 
   /// Handle in the physics world while the collider is enabled on an active object.
   BodyId bodyId() const { return body_; }

@@ -183,9 +183,7 @@ struct PhysicsWorld::Impl {
   // ---- colliders ---------------------------------------------------------------------------------------
 
   void placeBox(ColliderSlot& s) {
-    const Transform& t = s.collider->transform();
-    ColliderBox local = s.collider->localBox();
-    s.box = WorldBox::fromLocal(t.localToWorldMatrix(), t.rotation(), local.center, local.size);
+    s.box = s.collider->worldBox();
     btVector3 extents = boxExtents(s.box);
     Vec3 e = fromBt(extents);
     if (!(e == s.shapeExtents)) {

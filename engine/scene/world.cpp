@@ -396,13 +396,17 @@ void World::destroyNow(Object* target) {
   }
 }
 
-void World::endOfFrame() {
+void World::flushDestroys() {
   while (!pendingDestroy_.empty()) {
     auto batch = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& ref : batch)
       if (Object* o = ref.get()) destroyNow(o);
   }
+}
+
+void World::endOfFrame() {
+  flushDestroys();
   if (pendingLoad_ >= 0) {
     int index = pendingLoad_;
     pendingLoad_ = -1;
@@ -411,11 +415,11 @@ void World::endOfFrame() {
   }
 }
 
-void World::unloadActiveScene() {
-  auto roots = std::move(active_->roots_);
-  active_->roots_.clear();
+void World::unloadRoots(Scene& scene) {
+  auto roots = std::move(scene.roots_);
+  scene.roots_.clear();
   for (auto& r : roots) {
-    r->scene_ = active_.get();
+    r->scene_ = &scene;
     destroyObjectTree(*r);
   }
   roots.clear();
@@ -424,7 +428,37 @@ void World::unloadActiveScene() {
     dirty_[i] = true;
     compact(i);
   }
+}
+
+void World::unloadActiveScene() {
+  unloadRoots(*active_);
   forEachSystem([&](EngineSystem& s) { s.sceneUnloaded(); });
+}
+
+void World::sweepRoutines() {
+  if (inRoutinePass_) return;
+  std::erase_if(routines_, [](RoutineRecord& r) {
+    if (!r.dead) return false;
+    r.handle.destroy();
+    return true;
+  });
+}
+
+void World::unloadAll() {
+  pendingLoad_ = -1;
+  flushDestroys();
+  // A hook may make an object (a manager that creates itself when missing): it goes in the next pass. The
+  // passes are bounded, so hooks that keep making objects cannot hold the quit up.
+  constexpr int kMaxPasses = 4;
+  for (int pass = 0; pass < kMaxPasses; ++pass) {
+    if (active_->roots_.empty() && persistent_->roots_.empty()) break;
+    unloadRoots(*active_);
+    unloadRoots(*persistent_);
+    flushDestroys();
+  }
+  pendingDestroy_.clear();
+  forEachSystem([&](EngineSystem& s) { s.sceneUnloaded(); });
+  sweepRoutines();
 }
 
 bool World::loadSceneNow(int index, std::string* error) {

@@ -96,6 +96,10 @@ class World {
   Scene& beginScene(std::string name = "Test", int buildIndex = -1);
   /// Wakes the active scene's objects (awake/onEnable in wake order).
   void wakeActiveScene();
+  /// Unloads everything, as quitting does: destroys asked for this frame, then the active scene and the
+  /// persistent objects, each component with onDisable (when enabled) and onDestroy (when awoken). Objects
+  /// that those hooks create go too. A scene load asked for is dropped.
+  void unloadAll();
 
   // The frame loop.
   void frame(float realDelta);
@@ -154,7 +158,10 @@ class World {
   void destroyNow(Object* target);
   void destroyObjectTree(SceneObject& o);
   void destroyComponent(Component& c);
+  void flushDestroys();
+  void unloadRoots(Scene& scene);
   void unloadActiveScene();
+  void sweepRoutines();
   void deliverMessages();
 
   std::unique_ptr<Scene> active_;

@@ -1,6 +1,8 @@
 #include "engine/ui/button.h"
 
 #include "engine/scene/world.h"
+#include "engine/ui/pointer_router.h"
+#include "engine/ui/rect_transform.h"
 
 namespace nw {
 
@@ -42,6 +44,19 @@ Button* findButtonOnObject(std::string_view objectName) {
 bool UI::clickButtonOn(std::string_view objectName) {
   Button* b = findButtonOnObject(objectName);
   return b && b->click();
+}
+
+ButtonTap UI::tapButtonOn(std::string_view objectName) {
+  Button* b = findButtonOnObject(objectName);
+  if (!b) return {};
+  const RectTransform* rect = b->getComponent<RectTransform>();
+  if (!rect) return {TapResult::Covered, {}};
+  const PointerRouter::Hit hit = PointerRouter::hitTest(rect->screenRect().center());
+  if (hit.target == b) {
+    b->click();
+    return {TapResult::Clicked, {}};
+  }
+  return {TapResult::Covered, hit.taker ? hit.taker->path() : std::string()};
 }
 
 }  // namespace nw

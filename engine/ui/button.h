@@ -3,6 +3,7 @@
 // that is not interactable (or not active and enabled) does not click; it still keeps the touches that
 // begin on it from the look control.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,10 +47,25 @@ class Button : public PointerTarget {
 /// `objectName` (objects in scene order, depth-first, the persistent objects last). Null when there is none.
 Button* findButtonOnObject(std::string_view objectName);
 
+/// How a tap at a button's centre went.
+enum class TapResult { Clicked, Covered, Missing };
+
+struct ButtonTap {
+  TapResult result = TapResult::Missing;
+  /// When covered: the path of the object that took the touch; empty when nothing under the centre would
+  /// (the button is off every drawn canvas).
+  std::string coveredBy;
+};
+
 namespace UI {
-/// Clicks the button findButtonOnObject(objectName) finds, as a tap on it would (the scripted input of the
-/// headless runs uses this). False when no such button is there; nothing is clicked then.
+/// Clicks the button findButtonOnObject(objectName) finds, from code: whatever covers it. False when no such
+/// button is there; nothing is clicked then.
 bool clickButtonOn(std::string_view objectName);
+/// A tap at the centre of the button findButtonOnObject(objectName) finds, as a finger would make it there:
+/// the button clicks when the touch would reach it (pointer_router.h); when a panel or another control
+/// above it would take the touch instead, nothing is clicked and the tap is Covered. Missing when there is
+/// no such button. Keyboard shortcuts and the scripted clicks of the headless runs use this.
+ButtonTap tapButtonOn(std::string_view objectName);
 }  // namespace UI
 
 }  // namespace nw

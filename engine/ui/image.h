@@ -37,6 +37,7 @@ class Image : public Graphic {
   void reflect(V& v) {
     v("sprite", sprite);
     v("color", color);
+    v("raycastTarget", raycastTarget);
     v("imageType", type);  // "type" names the component in scene files
     v("fillMethod", fillMethod);
     v("fillAmount", fillAmount_);

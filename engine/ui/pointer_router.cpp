@@ -1,6 +1,7 @@
 #include "engine/ui/pointer_router.h"
 
 #include "engine/input/input.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_order.h"
 
@@ -11,11 +12,22 @@ PointerRouter& PointerRouter::instance() {
   return router;
 }
 
-PointerTarget* PointerRouter::hitTest(Vec2 screenPosition) {
-  std::vector<PointerTarget*> targets = uiDrawOrder<PointerTarget>();
-  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-    if ((*it)->getComponent<RectTransform>()->screenRect().contains(screenPosition)) return *it;
-  return nullptr;
+PointerRouter::Hit PointerRouter::hitTest(Vec2 screenPosition) {
+  std::vector<Behaviour*> elements = uiDrawOrder<Behaviour>([](const Behaviour& b) {
+    if (dynamic_cast<const PointerTarget*>(&b)) return true;
+    const auto* g = dynamic_cast<const Graphic*>(&b);
+    return g && g->raycastTarget;
+  });
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    if (!(*it)->getComponent<RectTransform>()->screenRect().contains(screenPosition)) continue;
+    SceneObject& object = (*it)->gameObject();
+    if (auto* target = dynamic_cast<PointerTarget*>(*it)) return {target, &object};
+    // A control on the panel's own object is the panel's: it gets the touch.
+    for (PointerTarget* target : object.getComponents<PointerTarget>())
+      if (target->isActiveAndEnabled()) return {target, &object};
+    return {nullptr, &object};
+  }
+  return {};
 }
 
 bool PointerRouter::isClaimed(int fingerId) { return Input::isTouchOverUI(fingerId); }
@@ -38,8 +50,13 @@ void PointerRouter::preUpdate() {
     const Touch touch = Input::getTouch(i);
     if (touch.phase == TouchPhase::Began) {
       std::erase_if(presses_, [&](const Press& p) { return p.fingerId == touch.fingerId; });
-      PointerTarget* target = hitTest(touch.position);
-      if (!target) continue;
+      const Hit hit = hitTest(touch.position);
+      if (!hit.taker) continue;
+      PointerTarget* target = hit.target;
+      if (!target) {
+        Input::claimTouch(touch.fingerId);  // a panel took it
+        continue;
+      }
       presses_.push_back({touch.fingerId, target});
       if (target->claimsTouch()) Input::claimTouch(touch.fingerId);
       target->pointerDown(touch);

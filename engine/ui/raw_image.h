@@ -22,6 +22,7 @@ class RawImage : public Graphic {
   template <class V>
   void reflect(V& v) {
     v("color", color);
+    v("raycastTarget", raycastTarget);
   }
 };
 

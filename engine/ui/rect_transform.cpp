@@ -12,6 +12,13 @@ float RectTransform::scale() const {
   return c ? c->rootCanvas().effectiveScale() : 1.0f;
 }
 
+ScreenAxes RectTransform::screenAxes() const {
+  Mat4 m = transform().localToWorldMatrix();
+  if (const Canvas* c = canvas()) m = c->rootCanvas().transform().worldToLocalMatrix() * m;
+  const Vec3 x = m.multiplyVector({1, 0, 0}), y = m.multiplyVector({0, 1, 0});
+  return {{x.x, x.y}, {y.x, y.y}};
+}
+
 Rect RectTransform::canvasSpaceRect() const {
   const SceneObject& self = gameObject();
   const Canvas* c = canvas();

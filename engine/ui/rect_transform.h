@@ -6,7 +6,9 @@
 // - pivot: the point of the element, as fractions of its own size, that anchoredPosition places.
 // - anchoredPosition: the pivot's offset from the anchor box's reference point (the box point at the
 //   pivot's fractions).
-// The object's Transform does not move, rotate or scale UI elements.
+// The object's Transform does not move or size UI elements. Its rotation and scale, and those of the objects
+// between it and its canvas, only turn and mirror the element as it is drawn, about its own pivot (a map
+// arrow turning with the player; under a parent scaled -1 on x it turns the other way).
 
 #include "engine/core/math.h"
 #include "engine/scene/component_types.h"
@@ -15,6 +17,16 @@
 namespace nw {
 
 class Canvas;
+
+/// Where an element's own x and y axes point on the screen (origin bottom-left, y up), in screen units per
+/// element unit: identity for an element neither turned nor mirrored.
+struct ScreenAxes {
+  Vec2 x{1, 0};
+  Vec2 y{0, 1};
+  /// An offset from the pivot in the element's own axes, on the screen.
+  Vec2 apply(Vec2 v) const { return x * v.x + y * v.y; }
+  bool operator==(const ScreenAxes&) const = default;
+};
 
 class RectTransform : public Component {
  public:
@@ -42,6 +54,9 @@ class RectTransform : public Component {
   const Canvas* canvas() const;
   /// Pixels per canvas unit for this element (1 without a canvas).
   float scale() const;
+  /// How the element is turned and mirrored as it is drawn: the screen-plane part of the rotation and scale
+  /// of its transform relative to its root canvas's (to the world without a canvas).
+  ScreenAxes screenAxes() const;
 };
 
 }  // namespace nw

@@ -42,6 +42,7 @@ class Text : public Graphic {
   void reflect(V& v) {
     v("text", text);
     v("color", color);
+    v("raycastTarget", raycastTarget);
     v("fontSize", fontSize);
     v("alignment", alignment);
     v("fontStyle", fontStyle);

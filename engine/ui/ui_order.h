@@ -17,9 +17,9 @@ namespace detail {
 bool uiVisible(const Component& element, int& sortOrder);
 }  // namespace detail
 
-/// Elements of type T, bottom first.
-template <typename T>
-std::vector<T*> uiDrawOrder() {
+/// Elements of type T for which `keep` holds, bottom first.
+template <typename T, typename Keep>
+std::vector<T*> uiDrawOrder(Keep&& keep) {
   struct Entry {
     T* element;
     int sortOrder;
@@ -27,7 +27,8 @@ std::vector<T*> uiDrawOrder() {
   std::vector<Entry> entries;
   for (T* e : World::get().findObjectsOfType<T>()) {
     int order = 0;
-    if (e->isActiveAndEnabled() && e->template getComponent<RectTransform>() && detail::uiVisible(*e, order))
+    if (keep(*e) && e->isActiveAndEnabled() && e->template getComponent<RectTransform>() &&
+        detail::uiVisible(*e, order))
       entries.push_back({e, order});
   }
   std::stable_sort(entries.begin(), entries.end(),
@@ -36,6 +37,12 @@ std::vector<T*> uiDrawOrder() {
   out.reserve(entries.size());
   for (const Entry& e : entries) out.push_back(e.element);
   return out;
+}
+
+/// Elements of type T, bottom first.
+template <typename T>
+std::vector<T*> uiDrawOrder() {
+  return uiDrawOrder<T>([](const T&) { return true; });
 }
 
 }  // namespace nw

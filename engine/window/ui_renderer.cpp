@@ -367,15 +367,14 @@ void UiRenderer::draw(int width, int height) {
     } else if (auto* text = dynamic_cast<const Text*>(g)) {
       drawText(*text, r, rt->scale());
     }
-    // An element turned about its z axis (a map arrow) turns about its pivot on the screen.
-    if (const float z = g->transform().localEulerAngles().z; z != 0 && vertices_.size() > first) {
-      const float a = z * kPi / 180, c = std::cos(a), sn = std::sin(a);
-      const float px = r.x + r.width * rt->pivot.x, py = r.y + r.height * rt->pivot.y;
+    // An element turned or mirrored by its transforms (a map arrow) is, about its pivot on the screen.
+    if (const ScreenAxes axes = rt->screenAxes(); !(axes == ScreenAxes{}) && vertices_.size() > first) {
+      const Vec2 pivot{r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
       for (size_t i = first; i < vertices_.size(); ++i) {
         Vertex& v = vertices_[i];
-        const float dx = v.x - px, dy = v.y - py;
-        v.x = px + dx * c - dy * sn;
-        v.y = py + dx * sn + dy * c;
+        const Vec2 p = pivot + axes.apply(Vec2{v.x, v.y} - pivot);
+        v.x = p.x;
+        v.y = p.y;
       }
     }
   }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/runner/engine_setup.h"
@@ -19,8 +20,10 @@
 #include "engine/platform/desktop_activity.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/settings.h"
+#include "engine/platform/settings_store.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "src/common/settings_keys.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
@@ -94,6 +97,41 @@ class BuildingScenario : public nw::test::WorldTest {
     step();
   }
 
+  /// The first object of that name, shown or hidden (depth-first, the persistent objects last).
+  SceneObject* findAny(const std::string& name) {
+    for (SceneObject* root : world().allRoots())
+      if (SceneObject* o = findIn(*root, name)) return o;
+    return nullptr;
+  }
+
+  /// A finger tap at the centre of the named object's rectangle, shown or hidden: down for one frame, then
+  /// lifted, through the UI's pointer routing as a player's finger goes.
+  void tapOn(const std::string& name) {
+    SceneObject* o = findAny(name);
+    ASSERT_NE(o, nullptr) << name;
+    const RectTransform* rect = o->getComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr) << name;
+    const Vec2 centre = rect->screenRect().center();
+    Input::beginTouch(kTapFinger, centre);
+    step();
+    Input::endTouch(kTapFinger, centre);
+    step();
+  }
+
+  /// Runs the shipped game as `nightward --headless` does (the same code), with this test's store as its
+  /// data directory and `script` as its input script. What the test stored before is what the run finds;
+  /// the run closes the settings when it ends, so read what it stored with storedAfterRun(). Returns the
+  /// exit code; the run's messages are in `runMessages`.
+  int runGame(runner::RunOptions options, const std::string& script) {
+    options.dataDir = store.path();
+    options.inputFile = store.write("script.txt", script);
+    return runner::runHeadless(options, runMessages);
+  }
+  /// The store as the last run left it.
+  std::unique_ptr<SettingsStore> storedAfterRun() {
+    return SettingsStore::open(store.file("settings.db")).store;
+  }
+
   static nw::test::TempDir& sharedDataDir() {
     static nw::test::TempDir dir;
     return dir;
@@ -101,6 +139,16 @@ class BuildingScenario : public nw::test::WorldTest {
 
   nw::test::TempDir store;
   std::shared_ptr<DesktopActivity> activity;
+  std::ostringstream runMessages;
+
+ private:
+  static constexpr int kTapFinger = 9;
+  static SceneObject* findIn(SceneObject& o, const std::string& name) {
+    if (o.name() == name) return &o;
+    for (const auto& child : o.children())
+      if (SceneObject* f = findIn(*child, name)) return f;
+    return nullptr;
+  }
 };
 
 }  // namespace nw::scenario

@@ -54,6 +54,17 @@ KeyScript* longestPathSpot(const Keys& keys) {
   return best;
 }
 
+/// On floors 2 and 1 the card spot is drawn among the spots whose path holds more than this many doors.
+size_t cardPathAbove(int floor) { return floor == 2 ? 1 : 3; }
+
+bool mayHoldCard(int floor, const KeyScript& spot) { return pathLength(spot) > cardPathAbove(floor); }
+
+bool leavesOut(const KeyScript& spot, const DoorScript* inner) { return inner && !pathContains(spot, inner); }
+
+DoorScript* innerDoorOf(const KeyScript& card) {
+  return card.pathFromOperatingRoom.empty() ? nullptr : card.pathFromOperatingRoom.back().get();
+}
+
 }  // namespace
 
 KeysManager* KeysManager::Instance() { return Singleton<KeysManager>::get(); }
@@ -74,15 +85,40 @@ void KeysManager::fail(int floor, const std::string& missing) {
   Log::error("Key placement, floor " + std::to_string(floor) + ": " + missing + "; the floor stays unlocked");
 }
 
-bool KeysManager::chooseNormalSpot(int floor, Keys& keys, FloorKeys& chosen) {
-  chosen.innerDoor = chosen.card->pathFromOperatingRoom.back().get();
-  if (!chosen.innerDoor) {
+Keys& KeysManager::keysOf(int floor) { return floor == 2 ? keys2 : floor == 1 ? keys1 : keys0; }
+
+std::vector<KeyScript*> KeysManager::cardSpotChoices(int floor) {
+  const Keys& keys = keysOf(floor);
+  std::vector<KeyScript*> out;
+  if (floor == 0) {
+    if (KeyScript* card = longestPathSpot(keys)) out.push_back(card);
+    return out;
+  }
+  for (const Ref<KeyScript>& ref : keys)
+    if (KeyScript* spot = ref.get(); spot && mayHoldCard(floor, *spot)) out.push_back(spot);
+  return out;
+}
+
+std::vector<KeyScript*> KeysManager::normalSpotChoices(int floor, const KeyScript& card) {
+  std::vector<KeyScript*> out;
+  const DoorScript* inner = innerDoorOf(card);
+  for (const Ref<KeyScript>& ref : keysOf(floor))
+    if (KeyScript* spot = ref.get(); spot && leavesOut(*spot, inner)) out.push_back(spot);
+  return out;
+}
+
+bool KeysManager::findInnerDoor(int floor, FloorKeys& chosen) {
+  chosen.innerDoor = innerDoorOf(*chosen.card);
+  if (!chosen.innerDoor)
     fail(floor,
          "the last door on the path of the card spot \"" + chosen.card->gameObject().name() + "\" is gone");
-    return false;
-  }
+  return chosen.innerDoor != nullptr;
+}
+
+bool KeysManager::chooseNormalSpot(int floor, Keys& keys, FloorKeys& chosen) {
+  if (!findInnerDoor(floor, chosen)) return false;
   const DoorScript* inner = chosen.innerDoor;
-  chosen.normal = pickSpot(keys, [inner](const KeyScript& spot) { return !pathContains(spot, inner); });
+  chosen.normal = pickSpot(keys, [inner](const KeyScript& spot) { return leavesOut(spot, inner); });
   if (!chosen.normal) {
     fail(floor, "no key spot whose path leaves out the inner door \"" + inner->gameObject().name() + "\"");
     return false;
@@ -113,66 +149,66 @@ void KeysManager::showKeys(Keys& keys, const FloorKeys& chosen) {
   if (cardKeyModel->root) World::get().instantiate(*cardKeyModel->root, &chosen.card->transform());
 }
 
-void KeysManager::positionKeysAndLockDoors(int level) {
+bool KeysManager::lockFloor(int level, int floor, KeyScript& card, KeyScript& normal) {
+  FloorKeys chosen{&card, nullptr, &normal};
+  return findInnerDoor(floor, chosen) && lockFloor(level, floor, chosen);
+}
+
+bool KeysManager::lockFloor(int level, int floor, const FloorKeys& chosen) {
   DoorsManager* doors = DoorsManager::Instance();
-  const Doors* doors2 = doors ? &doors->doors2 : nullptr;
-  const Doors* doors1 = doors ? &doors->doors1 : nullptr;
-
-  // Floor 2, at every level.
-  FloorKeys top;
-  top.card = pickSpot(keys2, [](const KeyScript& spot) { return pathLength(spot) > 1; });
-  if (!top.card) {
-    fail(2, "no key spot whose path holds more than 1 door");
-  } else if (chooseNormalSpot(2, keys2, top)) {
-    if (DoorScript* exit = firstDoor(doors2, &DoorScript::floorDoor)) {
-      lockInnerDoor(top);
-      exit->locked = true;
-      exit->opensMe = top.card;
-      showKeys(keys2, top);
-    } else {
-      fail(2, "no door with floorDoor set");
-    }
-  }
-  if (level == 1) return;
-
-  // Floor 1.
-  DoorScript* special = firstDoor(doors1, &DoorScript::gameDoor);
-  FloorKeys middle;
-  middle.card = pickSpot(keys1, [](const KeyScript& spot) { return pathLength(spot) > 3; });
-  if (!middle.card) {
-    fail(1, "no key spot whose path holds more than 3 doors");
-  } else if (chooseNormalSpot(1, keys1, middle)) {
-    DoorScript* exit = firstDoor(doors1, &DoorScript::floorDoor);
-    if (!exit) {
-      fail(1, "no door with floorDoor set");
-    } else if (!special) {
-      fail(1, "no door with gameDoor set");
-    } else {
-      lockInnerDoor(middle);
-      exit->locked = true;
-      exit->opensMe = middle.card;
-      special->lockedForever = true;
-      showKeys(keys1, middle);
-    }
-  }
-  if (level == 2) return;
-
-  // Floor 0, at every other level; its card spot is always the one with the longest path.
-  FloorKeys bottom;
-  bottom.card = longestPathSpot(keys0);
-  if (!bottom.card) {
-    fail(0, "no key spot with a door on its path");
-  } else if (chooseNormalSpot(0, keys0, bottom)) {
-    if (special) {
-      lockInnerDoor(bottom);
-      special->lockedForever = false;
-      special->locked = true;
-      special->opensMe = bottom.card;
-      showKeys(keys0, bottom);
-    } else {
+  DoorScript* special = firstDoor(doors ? &doors->doors1 : nullptr, &DoorScript::gameDoor);
+  if (floor == 0) {
+    if (!special) {
       fail(0, "no door with gameDoor set on floor 1");
+      return false;
     }
+    lockInnerDoor(chosen);
+    special->lockedForever = false;
+    special->locked = true;
+    special->opensMe = chosen.card;
+    return true;
   }
+  DoorScript* exit =
+      firstDoor(doors ? (floor == 2 ? &doors->doors2 : &doors->doors1) : nullptr, &DoorScript::floorDoor);
+  if (!exit) {
+    fail(floor, "no door with floorDoor set");
+    return false;
+  }
+  if (floor == 1 && !special) {
+    fail(1, "no door with gameDoor set");
+    return false;
+  }
+  lockInnerDoor(chosen);
+  exit->locked = true;
+  exit->opensMe = chosen.card;
+  // Sealed for good only while floor 0 stays out of play; at level 3 floor 0 decides it (locked with its card
+  // key, or left open when its level data fails).
+  if (floor == 1 && level == 2) special->lockedForever = true;
+  return true;
+}
+
+void KeysManager::placeFloor(int level, int floor) {
+  Keys& keys = keysOf(floor);
+  FloorKeys chosen;
+  // Floor 0's card spot is always the one with the longest path; on the others it is drawn.
+  chosen.card = floor == 0
+                    ? longestPathSpot(keys)
+                    : pickSpot(keys, [floor](const KeyScript& spot) { return mayHoldCard(floor, spot); });
+  if (!chosen.card) {
+    fail(floor, floor == 0 ? std::string("no key spot with a door on its path")
+                           : "no key spot whose path holds more than " +
+                                 std::to_string(cardPathAbove(floor)) + (floor == 2 ? " door" : " doors"));
+    return;
+  }
+  if (chooseNormalSpot(floor, keys, chosen) && lockFloor(level, floor, chosen)) showKeys(keys, chosen);
+}
+
+void KeysManager::positionKeysAndLockDoors(int level) {
+  placeFloor(level, 2);
+  if (level == 1) return;
+  placeFloor(level, 1);
+  if (level == 2) return;
+  placeFloor(level, 0);
 }
 
 }  // namespace nw::game

@@ -8,7 +8,9 @@
 //
 // A floor whose level data cannot be placed as designed (no spot with a long enough path, no spot outside
 // the inner door, no exit or special door, no key model) is left as the scene has it, unlocked, with one
-// error line naming the floor and what is missing; the other floors are placed as usual.
+// error line naming the floor and what is missing; the other floors are placed as usual. Floor 1's special
+// door (the first with gameDoor) is sealed for good at level 2 only; at the levels that play floor 0 it is
+// locked with floor 0's card key, or left open with the rest of floor 0 when that floor cannot be placed.
 
 #include <string>
 #include <vector>
@@ -54,6 +56,19 @@ class KeysManager : public Behaviour {
   /// Places the keys for GameManager's level, once every component of the scene has woken.
   void start() override;
 
+  /// The spots the placement may choose for the card key of `floor` (2, 1 or 0), in array order: on floors
+  /// 2 and 1 every spot whose path holds more than 1 or more than 3 doors, on floor 0 the one spot with the
+  /// longest path.
+  std::vector<KeyScript*> cardSpotChoices(int floor);
+  /// The spots it may choose for the normal key of `floor` once `card` holds the card key: every spot whose
+  /// path leaves out the card spot's inner door (the last door of its path). Empty when that door is gone.
+  std::vector<KeyScript*> normalSpotChoices(int floor, const KeyScript& card);
+  /// Locks the doors of `floor` for a card and a normal spot as the level start does: the card spot's inner
+  /// door with the normal key; the floor's exit door with the card key (on floor 0 the special door of floor
+  /// 1, which is then no longer locked for good); on floor 1 at level 2 the special door for good. Shows no
+  /// keys. False, with the error logged and nothing locked, when a door it needs is missing.
+  bool lockFloor(int level, int floor, KeyScript& card, KeyScript& normal);
+
  private:
   /// The spots chosen on one floor.
   struct FloorKeys {
@@ -63,9 +78,15 @@ class KeysManager : public Behaviour {
   };
 
   void positionKeysAndLockDoors(int level);
+  /// Picks the spots of `floor` and, when its level data holds, locks its doors and shows its keys.
+  void placeFloor(int level, int floor);
+  std::vector<Ref<KeyScript>>& keysOf(int floor);
+  /// The card spot's inner door, the last of its path; false (logged) when it is gone.
+  static bool findInnerDoor(int floor, FloorKeys& chosen);
   /// Picks the normal spot for `keys` once the card spot is known, and checks the models; false (logged)
   /// when the floor cannot be placed.
   bool chooseNormalSpot(int floor, std::vector<Ref<KeyScript>>& keys, FloorKeys& chosen);
+  bool lockFloor(int level, int floor, const FloorKeys& chosen);
   /// Locks the inner door with the normal key.
   static void lockInnerDoor(const FloorKeys& chosen);
   /// Shows exactly the two chosen spots of `keys` and puts a model under each.

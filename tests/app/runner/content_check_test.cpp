@@ -15,16 +15,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ContentCheck, TheBuildingPassesAndEveryFloorIsSummed) {
+TEST(ContentCheck, TheBuildingPassesAndEveryFloorAndLevelIsSummed) {
   World::reset();
   std::ostringstream out;
   CheckOptions options;
-  options.placementRuns = 300;
   EXPECT_EQ(checkContent(options, out), 0) << out.str();
-  for (const char* floor : {"floor 2: ", "floor 1: ", "floor 0: "})
-    EXPECT_NE(out.str().find(floor), std::string::npos) << out.str();
+  for (const char* line : {"floor 2: ", "floor 1: ", "floor 0: ", "level 1: ", "level 2: ", "level 3: "})
+    EXPECT_NE(out.str().find(line), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find(" key placements, every one can be won and needs every lock it sets"),
+            std::string::npos);
   EXPECT_EQ(out.str().find("FAIL"), std::string::npos);
   World::reset();
+}
+
+/// Reads a plan, lets `change` edit its text, writes it back.
+void editPlan(const fs::path& file, const std::function<void(std::string&)>& change) {
+  std::stringstream text;
+  text << std::ifstream(file).rdbuf();
+  std::string plan = text.str();
+  change(plan);
+  std::ofstream(file) << plan;
+}
+
+/// Sets the cell at `col`, `row` of a plan's text, which must hold `was`.
+void setCell(std::string& plan, int col, int row, char was, char now) {
+  size_t at = 0;
+  for (int r = 0; r < row; ++r) at = plan.find('\n', at) + 1;
+  at += static_cast<size_t>(col);
+  ASSERT_EQ(plan.at(at), was) << "column " << col << ", row " << row;
+  plan[at] = now;
 }
 
 /// The object of that name in a compiled building scene, searched depth first.
@@ -37,27 +56,18 @@ nlohmann::json* named(nlohmann::json& o, const std::string& name) {
   return nullptr;
 }
 
-/// A plan file with its one line `from` replaced by `to`.
-void replaceRow(const fs::path& file, const std::string& from, const std::string& to) {
-  std::ifstream in(file);
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string plan = all.str();
-  const size_t at = plan.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  plan.replace(at, from.size(), to);
-  std::ofstream(file) << plan;
-}
-
-TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
+TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
   using Json = nlohmann::json;
   struct Case {
     const char* name;
     std::function<void(const fs::path& plans)> breakIt;
     const char* expected;
-    /// What a hand edit or a fault of the tool would make of the compiled scene; may be empty.
+    /// Overrides for the player's instance in the built scene, as a scene file writes them; null for none.
+    const char* playerOverrides = nullptr;
+    /// What a hand edit or a fault of the tool would make of the built scene; may be empty.
     std::function<void(Json& scene)> breakScene = {};
   };
+  const auto keepPlans = [](const fs::path&) {};
   const Case cases[] = {
       {"no exit door on floor 2",
        [](const fs::path& plans) {
@@ -66,46 +76,83 @@ TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
        "FAIL DoorsManager: floor 2: no door with floorDoor"},
       {"a key spot beyond floor 2's exit door",
        [](const fs::path& plans) {
-         std::ifstream in(plans / "floor2.txt");
-         std::stringstream text;
-         text << in.rdbuf();
-         std::string plan = text.str();
          // The landing behind the exit door: a card key placed there locks the door it lies behind.
-         const size_t row8 = plan.find("D1111", plan.find("D1111") + 1);
-         plan[row8 + 3] = 'k';
-         std::ofstream(plans / "floor2.txt") << plan;
+         editPlan(plans / "floor2.txt", [](std::string& plan) { setCell(plan, 26, 8, '1', 'k'); });
        },
-       "level 1 cannot be solved in "},
+       "FAIL Level1Complete: level 1 cannot be won (in "},
+      {"level 2's exit moved into floor 2's start corridor",
+       [](const fs::path& plans) {
+         editPlan(plans / "floor1.txt", [](std::string& plan) {
+           for (int row : {7, 8})
+             for (int col : {30, 31, 32}) setCell(plan, col, row, '2', '.');
+         });
+         editPlan(plans / "floor2.txt", [](std::string& plan) {
+           for (int col : {4, 5, 6}) setCell(plan, col, 7, '.', '2');
+         });
+       },
+       "floor2/door2_23_7: level 2 can be won with this door shut"},
+      {"a second door into a card room",
+       [](const fs::path& plans) {
+         // From the room of key2_9_1 into the card room of key2_13_4, which has a door of its own.
+         editPlan(plans / "floor2.txt", [](std::string& plan) { setCell(plan, 12, 2, '#', 'd'); });
+       },
+       "level 1: the card key at key2_13_4 can be reached with its inner door"},
+      {"the special door moved off the main entrance",
+       [](const fs::path& plans) {
+         // From the main entrance (column 17) to the door of the room beside it.
+         editPlan(plans / "floor1.json", [](std::string& sidecar) {
+           const size_t at = sidecar.find(R"("17,9")");
+           ASSERT_NE(at, std::string::npos);
+           sidecar.replace(at, 6, R"("24,9")");
+         });
+       },
+       "floor1/door1_24_9: level 3 can be won with this door shut"},
+      {"a second door into the main entrance's room",
+       [](const fs::path& plans) {
+         editPlan(plans / "floor1.txt", [](std::string& plan) { setCell(plan, 22, 12, '#', 'd'); });
+       },
+       "floor1/door1_17_9: level 2: the main entrance is locked for good, yet the rooms behind it can be "
+       "reached"},
+      {"a booster without a duration", keepPlans, "FAIL Player/Boosters: silent_timer_max is 0",
+       R"({"Boosters:PlayerBoosters": {"silent_timer_max": 0}})"},
+      {"the head's hit box beside the point a monster's sight aims at", keepPlans,
+       "FAIL Player/SightTarget: the player's first renderer, which a monster's sight aims at, has its "
+       "origin outside",
+       R"({"SightTarget:BoxCollider": {"center": [0, 1, 0]}})"},
       {"a hideout in a room without a door",
        [](const fs::path& plans) {
          // The solid corner east of floor 2's top-right room holds a closed room with a bed in it.
-         replaceRow(plans / "floor2.txt", "#..P..#..L..#.....#....#####", "#..P..#..L..#.....#....#u..#");
+         editPlan(plans / "floor2.txt", [](std::string& plan) {
+           setCell(plan, 24, 3, '#', 'u');
+           setCell(plan, 25, 3, '#', '.');
+           setCell(plan, 26, 3, '#', '.');
+         });
        },
        "hideout2_24_3: the hideout has no nearestDoor"},
-      {"DoorIn on the corridor side", [](const fs::path&) {}, "door2_3_6: \"DoorIn\" is on the corridor side",
+      {"DoorIn on the corridor side", keepPlans, "door2_3_6: \"DoorIn\" is on the corridor side", nullptr,
        [](Json& scene) {
-         Json& in = (*named(scene, "door2_3_6"))["children"][1];
-         Json& out = (*named(scene, "door2_3_6"))["children"][2];
-         std::swap(in["transform"], out["transform"]);
+         Json& door = *named(scene, "door2_3_6");
+         std::swap(door["children"][1]["transform"], door["children"][2]["transform"]);
        }},
-      {"DoorIn among the leaves instead of on the door", [](const fs::path&) {},
-       "door1_9_6: the door has no \"DoorIn\" volume among its direct children",
+      {"DoorIn among the leaves instead of on the door", keepPlans,
+       "door1_9_6: the door has no \"DoorIn\" volume among its direct children", nullptr,
        [](Json& scene) {
          Json& door = *named(scene, "door1_9_6");
          door["children"][0]["children"].push_back(door["children"][1]);
          door["children"].erase(1);
        }},
-      {"an exit volume that stops sight", [](const fs::path&) {},
-       "Level2Complete: a trigger volume on layer 0 stops the monsters' sight",
+      {"an exit volume that stops sight", keepPlans,
+       "Level2Complete: a trigger volume on layer 0 stops the monsters' sight", nullptr,
        [](Json& scene) { named(scene, "Level2Complete")->erase("layer"); }},
-      {"a hideout left into a wall", [](const fs::path&) {},
-       "hideout2_19_5/RouteOutAlt/Out: the waypoint is not over floor",
+      {"a hideout left into a wall", keepPlans,
+       "hideout2_19_5/RouteOutAlt/Out: the waypoint is not over floor", nullptr,
        [](Json& scene) {
          Json& out = (*named(scene, "hideout2_19_5"))["children"][2]["children"][1];
          out["transform"]["position"] = Json::array({0, 1.6, -1.0});
        }},
-      {"a hideout whose nearest door is another room's", [](const fs::path&) {},
+      {"a hideout whose nearest door is another room's", keepPlans,
        "hideout1_29_5: nearestDoor floor1/door1_29_7 is not a door of the room the hideout is entered from",
+       nullptr,
        [](Json& scene) {
          for (Json& c : (*named(scene, "hideout1_29_5"))["components"])
            if (c["type"] == "HideoutScript") c["nearestDoor"] = "@door1_29_7";
@@ -122,18 +169,20 @@ TEST(ContentCheck, BrokenPlansFailWithAMessageNamingTheProblem) {
     const std::string tool = std::string(NW_BINARY_DIR) + "/tools/nightward-building --plans " +
                              (dir / "plans").string() + " --out " + (dir / "out").string() + " > /dev/null";
     ASSERT_EQ(std::system(tool.c_str()), 0);
-    const fs::path scenePath = dir / "out" / "scenes" / "building.json";
-    if (c.breakScene) {
-      Json scene = Json::parse(std::ifstream(scenePath));
-      c.breakScene(scene);
-      std::ofstream(scenePath) << scene.dump(1);
+    if (c.playerOverrides || c.breakScene) {
+      const fs::path built = dir / "out" / "scenes" / "building.json";
+      nlohmann::json scene = nlohmann::json::parse(std::ifstream(built));
+      if (c.playerOverrides)
+        for (auto& o : scene["objects"])
+          if (o.value("template", "") == "player") o["overrides"] = nlohmann::json::parse(c.playerOverrides);
+      if (c.breakScene) c.breakScene(scene);
+      std::ofstream(built) << scene.dump(1);
     }
 
     World::reset();
     std::ostringstream out;
     CheckOptions options;
-    options.scene = scenePath.string();
-    options.placementRuns = 40;
+    options.scene = (dir / "out" / "scenes" / "building.json").string();
     EXPECT_GT(checkContent(options, out), 0);
     EXPECT_NE(out.str().find(c.expected), std::string::npos) << out.str();
     World::reset();

@@ -86,9 +86,12 @@ class ScriptPlayerTest : public test::WorldTest {
         std::move(*script),
         [this](const std::string& name) {
           clicks.push_back(name);
-          return name == "Start";
+          if (name == "Start") return ButtonTap{TapResult::Clicked, {}};
+          if (name == "Under") return ButtonTap{TapResult::Covered, "HUD/Prompt"};
+          if (name == "Away") return ButtonTap{TapResult::Covered, {}};
+          return ButtonTap{};
         },
-        problems);
+        [this](KeyCode key) { keys.push_back(key); }, problems);
   }
   /// One frame at `elapsed` seconds: the player goes first, then the frame.
   void frameAt(ScriptPlayer& p, double elapsed) {
@@ -97,23 +100,30 @@ class ScriptPlayerTest : public test::WorldTest {
   }
 
   std::vector<std::string> clicks;
+  std::vector<KeyCode> keys;
   std::ostringstream problems;
 };
 
 TEST_F(ScriptPlayerTest, ActionsHappenWhenTheirTimeHasCome) {
-  auto p = play("0.1 click Start\n0.1 click Nowhere\n0.2 axis Vertical 1\n0.3 key E\n");
+  auto p = play(
+      "0.1 click Start\n0.1 click Nowhere\n0.1 click Under\n0.1 click Away\n0.2 axis Vertical 1\n0.3 key "
+      "E\n");
   wake();
   frameAt(p, 0.05);
   EXPECT_TRUE(clicks.empty());
   EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 0);
   frameAt(p, 0.1);
-  EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Nowhere"}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Nowhere", "Under", "Away"}));
   EXPECT_EQ(problems.str(),
-            "input script line 2: no active button on an object named \"Nowhere\" at 0.1 s\n");
+            "input script line 2: no active button on an object named \"Nowhere\" at 0.1 s\n"
+            "input script line 3: the button \"Under\" is covered by \"HUD/Prompt\" at 0.1 s\n"
+            "input script line 4: the button \"Away\" is out of reach at 0.1 s\n");
   frameAt(p, 0.2);
   EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1);
+  EXPECT_TRUE(keys.empty());
   frameAt(p, 0.3);
   EXPECT_TRUE(Input::getKeyDown(KeyCode::E));
+  EXPECT_EQ(keys, std::vector<KeyCode>{KeyCode::E}) << "a key also has its meaning in the game";
   frameAt(p, 0.35);
   EXPECT_FALSE(Input::getKey(KeyCode::E)) << "a key is pressed and released";
   EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1) << "an axis holds until changed";

@@ -126,6 +126,44 @@ const Scenario kScenarios[] = {
      },
      {"A:awake", "A:enable", "A:start", "A:update", "C:awake", "C:enable", "C:start", "A:update",
       "C:update"}},
+    {"UnloadAllRunsTheHooksOfEverythingPersistentObjectsIncluded",
+     [](LifecycleTest& lt, World& w) {
+       lt.rec("a", "A");
+       auto* kept = lt.rec("p", "P");
+       lt.rec("d", "D")->setEnabled(false);
+       lt.rec("i", "I")->gameObject().setActive(false);
+       auto* gone = lt.rec("g", "G");
+       lt.wake();
+       w.dontDestroyOnLoad(&kept->gameObject());
+       lt.step();
+       events.clear();
+       w.destroy(&gone->gameObject());
+       w.loadScene(0);
+       w.unloadAll();
+       EXPECT_EQ(w.find("a"), nullptr);
+       EXPECT_EQ(w.find("p"), nullptr);
+       EXPECT_TRUE(w.allRoots().empty());
+     },
+     {"G:disable", "G:destroy", "A:disable", "A:destroy", "D:destroy", "P:disable", "P:destroy"}},
+    {"UnloadAllTakesWhatItsHooksMake",
+     [](LifecycleTest& lt, World& w) {
+       auto* a = lt.rec("a", "A");
+       lt.wake();
+       lt.step();
+       events.clear();
+       struct Maker : Recorder {
+         using Recorder::Recorder;
+         void onDestroy() override {
+           Recorder::onDestroy();
+           World::get().createObject("made")->addComponent<Recorder>("M");
+         }
+       };
+       a->gameObject().addComponent<Maker>("K");
+       w.unloadAll();
+       EXPECT_TRUE(w.allRoots().empty());
+     },
+     {"K:awake", "K:enable", "A:disable", "K:disable", "A:destroy", "K:destroy", "M:awake", "M:enable",
+      "M:disable", "M:destroy"}},
     {"DisabledFromOnEnableNeverStarts",
      [](LifecycleTest& lt, World&) {
        auto* a = lt.rec("a", "A");

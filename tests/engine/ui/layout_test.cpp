@@ -117,6 +117,45 @@ TEST_F(LayoutTest, ChildIsPlacedInItsParentsRect) {
   expectRect(crt->screenRect(), {60, 510, 30, 30});
 }
 
+TEST_F(LayoutTest, TransformsTurnAndMirrorAnElementUpToItsCanvasButNeverMoveIt) {
+  struct Case {
+    const char* name;
+    Vec3 canvasTurn, parentScale, ownTurn;
+    ScreenAxes want;
+  };
+  const Case cases[] = {
+      {"plain", {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {{1, 0}, {0, 1}}},
+      {"turned a quarter about z: up goes left", {0, 0, 0}, {1, 1, 1}, {0, 0, 90}, {{0, 1}, {-1, 0}}},
+      {"the same under a parent mirrored on x: up goes right",
+       {0, 0, 0},
+       {-1, 1, 1},
+       {0, 0, 90},
+       {{0, 1}, {1, 0}}},
+      {"a turned canvas turns nothing", {0, 0, 90}, {1, 1, 1}, {0, 0, 0}, {{1, 0}, {0, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::reset();
+    world().beginScene("Test");
+    SceneObject* canvas = makeCanvas();
+    canvas->transform().setLocalEulerAngles(c.canvasTurn);
+    SceneObject* parent = make("Parent", canvas);
+    parent->addComponent<RectTransform>();
+    parent->transform().setLocalScale(c.parentScale);
+    SceneObject* arrow = make("Arrow", parent);
+    auto* rt = arrow->addComponent<RectTransform>();
+    rt->sizeDelta = {8, 18};
+    arrow->transform().setLocalEulerAngles(c.ownTurn);
+    wake();
+    const ScreenAxes got = rt->screenAxes();
+    EXPECT_NEAR(got.x.x, c.want.x.x, 1e-5);
+    EXPECT_NEAR(got.x.y, c.want.x.y, 1e-5);
+    EXPECT_NEAR(got.y.x, c.want.y.x, 1e-5);
+    EXPECT_NEAR(got.y.y, c.want.y.y, 1e-5);
+    expectRect(rt->screenRect(), {636, 351, 8, 18});  // centred in the screen's centred parent, as ever
+  }
+}
+
 TEST_F(LayoutTest, MasksClipTheirDescendantsToWhereTheyOverlap) {
   SceneObject* canvas = makeCanvas();
   auto place = [&](SceneObject* o, Vec2 pos, Vec2 size) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/touch_area.h"
 #include "ui_fixture.h"
@@ -118,6 +119,93 @@ TEST_F(PointerTest, TopmostCanvasTakesTheTouch) {
   overlay->getComponent<Canvas>()->setEnabled(false);
   tap({150, 120}, {150, 120});
   EXPECT_EQ(overlayClicks, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerTest, ARaycastTargetPanelTakesTheTouchesThatLandOnIt) {
+  // A screen-wide panel above the button, the look area and the joystick, with a button of its own.
+  SceneObject* panel = make("Prompt", canvas);
+  auto* rt = panel->addComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {1, 1};
+  rt->sizeDelta = {0, 0};
+  auto* dimmer = panel->addComponent<Image>();
+  int okClicks = 0;
+  place<Button>(panel, "Ok", {600, 300}, {100, 50})->onClick.add([&] { ++okClicks; });
+  struct Case {
+    const char* name;
+    bool raycastTarget;
+    Vec2 at;
+    int clicks, okClicks;
+    bool overUI, lookAreaPressed, joystickHeld;
+  };
+  const Case cases[] = {
+      {"panel over a button", true, {150, 120}, 0, 0, true, false, false},
+      {"panel over the look area", true, {800, 500}, 0, 0, true, false, false},
+      {"panel over the joystick", true, {100, 400}, 0, 0, true, false, false},
+      {"the panel's own button", true, {650, 325}, 0, 1, true, false, false},
+      {"a picture that takes no touches", false, {150, 120}, 1, 0, true, false, false},
+      {"a picture over the look area", false, {800, 500}, 0, 0, false, true, false},
+  };
+  wake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dimmer->raycastTarget = c.raycastTarget;
+    clicks = okClicks = 0;
+    Input::beginTouch(3, c.at);
+    step();
+    EXPECT_EQ(Input::isTouchOverUI(3), c.overUI);
+    EXPECT_EQ(lookArea->pressed(), c.lookAreaPressed);
+    EXPECT_EQ(joystick->held(), c.joystickHeld);
+    Input::endTouch(3, c.at);
+    step(2);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(okClicks, c.okClicks);
+  }
+  // Hidden, the panel takes nothing.
+  panel->setActive(false);
+  tap({150, 120}, {150, 120});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(PointerTest, AControlOnThePanelsOwnObjectGetsTheTouch) {
+  auto* own = place<Button>(canvas, "Backdrop", {0, 0}, {1280, 720});
+  int ownClicks = 0;
+  own->onClick.add([&] { ++ownClicks; });
+  own->gameObject().addComponent<Image>()->raycastTarget = true;
+  wake();
+  tap({150, 120}, {150, 120});
+  EXPECT_EQ(ownClicks, 1);
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(PointerTest, ATapAtAButtonsCentreReachesOnlyAnUncoveredButton) {
+  SceneObject* cover = make("Cover", canvas);
+  auto* rt = cover->addComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+  rt->anchoredPosition = {140, 110};
+  rt->sizeDelta = {30, 30};  // over the door button's centre (150, 125)
+  auto* picture = cover->addComponent<Image>();
+  wake();
+
+  picture->raycastTarget = false;
+  ButtonTap tap = UI::tapButtonOn("Door");
+  EXPECT_EQ(tap.result, TapResult::Clicked) << "a picture that takes no touches covers nothing";
+  EXPECT_EQ(clicks, 1);
+
+  picture->raycastTarget = true;
+  tap = UI::tapButtonOn("Door");
+  EXPECT_EQ(tap.result, TapResult::Covered);
+  EXPECT_EQ(tap.coveredBy, "Canvas/Cover");
+  EXPECT_EQ(clicks, 1) << "a covered button does not click";
+
+  cover->setActive(false);
+  place<Button>(canvas, "Over", {100, 100}, {100, 50});  // a later button on the same spot is on top
+  world().wakeActiveScene();
+  tap = UI::tapButtonOn("Door");
+  EXPECT_EQ(tap.result, TapResult::Covered);
+  EXPECT_EQ(tap.coveredBy, "Canvas/Over");
+  EXPECT_EQ(UI::tapButtonOn("Nothing").result, TapResult::Missing);
   EXPECT_EQ(clicks, 1);
 }
 

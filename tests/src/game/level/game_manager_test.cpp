@@ -106,7 +106,7 @@ TEST_F(GameManagerTest, LevelCompleteByLevel) {
   }
 }
 
-TEST_F(GameManagerTest, AdvertsAfterWinAndLoseOnlyWhenMoreThan150SecondsPassed) {
+TEST_F(GameManagerTest, WinAndLoseGoToTheSchedulerOnlyAfter150SecondsAndAlwaysAskForAnInterstitial) {
   for (float since : {150.0f, 150.01f}) {
     for (bool win : {true, false}) {
       SCOPED_TRACE(std::string(win ? "win" : "lose") + " at " + std::to_string(since));
@@ -120,18 +120,24 @@ TEST_F(GameManagerTest, AdvertsAfterWinAndLoseOnlyWhenMoreThan150SecondsPassed) 
       ASSERT_EQ(ZURHZshow::Instance(), scheduler);
       scheduler->setEnabled(false);  // holds the time since the last showing where the case puts it
       scheduler->timerFromLastShow = since;
+      Log::resetForTests();  // the bridge's first frame turned the console off; the scheduler's line is read
       LogCapture log;
+      activity->clearRecords();
       if (win) {
         gm->LevelComplete(1);
       } else {
         gm->GameOver();
-        step(3 * 60 + 1);
+        step(3 * 60 - 1);
+        EXPECT_EQ(advertRequests(), std::vector<std::string>{}) << "nothing while the player is dying";
+        step(2);
         EXPECT_TRUE(shown("TrueGameOver"));
         EXPECT_EQ(Time::timeScale(), 0.0f);
       }
       const std::string trigger = win ? "win" : "lose";
       EXPECT_EQ(log.contains("Сработал триггер рекламы \"" + trigger + "\""), since > 150);
       EXPECT_EQ(Settings::getInt("Ads" + trigger), since > 150 ? 1 : 0);
+      EXPECT_EQ(advertRequests(), std::vector<std::string>{"ADShowChaPing"})
+          << "the interstitial is asked for whatever the scheduler decides";
     }
   }
 }
@@ -141,8 +147,10 @@ TEST_F(GameManagerTest, LeavingSetsTheMenuScreenAndLoadsTheScene) {
     const char* op;
     int menuWindow;
     int scene;
+    std::vector<std::string> adverts;  // asked of the activity on the way out
   };
-  const Case cases[] = {{"Restart", -1, 1}, {"ToMenu", 1, 0}, {"ToShop", 2, 0}};
+  const Case cases[] = {
+      {"Restart", -1, 1, {}}, {"ToMenu", 1, 0, {"ADShowNative"}}, {"ToShop", 2, 0, {"ADShowNative"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     World::reset();
@@ -158,6 +166,7 @@ TEST_F(GameManagerTest, LeavingSetsTheMenuScreenAndLoadsTheScene) {
     wake();
     step();
     gm->LevelComplete(2);  // stores "Level" 3
+    activity->clearRecords();
     if (std::string(c.op) == "Restart")
       gm->Restart(true);
     else if (std::string(c.op) == "ToMenu")
@@ -172,6 +181,7 @@ TEST_F(GameManagerTest, LeavingSetsTheMenuScreenAndLoadsTheScene) {
     } else {
       EXPECT_EQ(Settings::getInt("Level"), 2) << "restart replays the level";
     }
+    EXPECT_EQ(advertRequests(), c.adverts);
     EXPECT_EQ(loaded, -1) << "the load happens at the end of the frame";
     step();
     EXPECT_EQ(loaded, c.scene);

@@ -8,27 +8,35 @@ namespace {
 
 class HudTest : public LevelTest {};
 
-TEST_F(HudTest, VisiblePanelsBySituation) {
+TEST_F(HudTest, VisiblePanelsAndAdvertRequestsBySituation) {
   struct Case {
     const char* situation;
     std::function<void(UIManager&)> enter;
     std::vector<const char*> shownPanels;
+    /// What the activity is asked for: a native advert on pause, an interstitial on the final game over
+    /// and at the level's end.
+    std::vector<std::string> adverts;
   };
   const Case cases[] = {
-      {"playing", [](UIManager&) {}, {"InGameUI", "MobileControl"}},
-      {"map open", [](UIManager& u) { u.ShowMap(); }, {"MapView"}},
-      {"map closed again", [](UIManager& u) { u.ShowMap(), u.HideMap(); }, {"InGameUI", "MobileControl"}},
-      {"paused", [](UIManager& u) { u.ShowMap(), u.PauseOn(); }, {"Pause"}},
-      {"resumed", [](UIManager& u) { u.PauseOn(), u.PauseOff(); }, {"InGameUI", "MobileControl"}},
-      {"dying", [](UIManager& u) { u.InitGameOver(); }, {"InitGameOver"}},
+      {"playing", [](UIManager&) {}, {"InGameUI", "MobileControl"}, {}},
+      {"map open", [](UIManager& u) { u.ShowMap(); }, {"MapView"}, {}},
+      {"map closed again", [](UIManager& u) { u.ShowMap(), u.HideMap(); }, {"InGameUI", "MobileControl"}, {}},
+      {"paused", [](UIManager& u) { u.ShowMap(), u.PauseOn(); }, {"Pause"}, {"ADShowNative"}},
+      {"resumed",
+       [](UIManager& u) { u.PauseOn(), u.PauseOff(); },
+       {"InGameUI", "MobileControl"},
+       {"ADShowNative"}},
+      {"dying", [](UIManager& u) { u.InitGameOver(); }, {"InitGameOver"}, {}},
       {"game over",
        [](UIManager& u) { u.InitGameOver(), u.TrueGameOver(); },
-       {"InitGameOver", "TrueGameOver"}},
-      {"level complete", [](UIManager& u) { u.EndLevel(); }, {"End2"}},
+       {"InitGameOver", "TrueGameOver"},
+       {"ADShowChaPing"}},
+      {"level complete", [](UIManager& u) { u.EndLevel(); }, {"End2"}, {"ADShowChaPing"}},
       {"leaving after game over",
        [](UIManager& u) { u.InitGameOver(), u.TrueGameOver(), u.Loading(); },
-       {"TrueGameOver", "Loading"}},
-      {"leaving from pause", [](UIManager& u) { u.PauseOn(), u.Loading(); }, {"Loading"}},
+       {"TrueGameOver", "Loading"},
+       {"ADShowChaPing"}},
+      {"leaving from pause", [](UIManager& u) { u.PauseOn(), u.Loading(); }, {"Loading"}, {"ADShowNative"}},
   };
   const char* panels[] = {"InGameUI",     "MobileControl", "MapView", "Pause", "InitGameOver",
                           "TrueGameOver", "End1",          "End2",    "End3",  "Loading"};
@@ -39,12 +47,14 @@ TEST_F(HudTest, VisiblePanelsBySituation) {
     buildLevel(2, false);
     wake();
     step();
+    activity->clearRecords();
     c.enter(*ui);
     for (const char* p : panels) {
       bool expected = std::find_if(c.shownPanels.begin(), c.shownPanels.end(),
                                    [&](const char* s) { return std::string(s) == p; }) != c.shownPanels.end();
       EXPECT_EQ(shown(p), expected) << p;
     }
+    EXPECT_EQ(advertRequests(), c.adverts);
   }
 }
 

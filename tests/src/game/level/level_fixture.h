@@ -1,10 +1,14 @@
 #pragma once
-// A small building scene made in code: the level flow, the HUD panels, the prompts and the ad scheduler.
+// A small building scene made in code: the level flow, the HUD panels, the prompts, the ad scheduler and the
+// ad bridge, which forwards its advert requests to a recording stand-in for the phone's activity.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/platform/desktop_activity.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/text.h"
@@ -27,11 +31,14 @@ class LevelTest : public nw::test::WorldTest {
     ZURHZinit::resetTable();
     AdEmpty::platform = platformName::VIVO;
     Time::setTimeScale(1);
+    activity = std::make_shared<DesktopActivity>();
+    PlatformServices::setActivity(activity);
   }
   void TearDown() override {
     WorldTest::TearDown();
     Time::setTimeScale(1);
     Settings::close();
+    PlatformServices::reset();
   }
 
   /// A panel object, inactive unless `active`.
@@ -81,6 +88,16 @@ class LevelTest : public nw::test::WorldTest {
       tutorial->TFoundHideout = panel("TFoundHideout");
     }
     scheduler = make("ZURHZshow")->addComponent<ZURHZshow>();
+    // Its first frame turns the console off, as on the phone.
+    make("AdEmpty")->addComponent<AdEmpty>();
+  }
+
+  /// The advert requests that reached the activity so far, by method name, in order.
+  std::vector<std::string> advertRequests() const {
+    std::vector<std::string> out;
+    for (const ActivityRecord& r : activity->records())
+      if (r.kind == ActivityRecord::Kind::Method) out.push_back(r.name);
+    return out;
   }
 
   bool shown(const char* name) {
@@ -92,6 +109,7 @@ class LevelTest : public nw::test::WorldTest {
     return o && o->activeSelf();
   }
 
+  std::shared_ptr<DesktopActivity> activity;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   TutorialManager* tutorial = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // A small building for the player's tests: a flat walkable floor, the player (body with its navigation
-// agent, movement, look control and sounds; a head with its view, falling-body parts and the trigger sensor)
-// and the boosters. Frames of 1/16 s make a full-speed step exactly 0.25 m, so strides fall on whole frames.
+// agent, movement, look control and sounds; a head with its falling-body parts, the sight target tagged
+// "PlayerHead" beside it and the trigger sensor) and the boosters. Frames of 1/16 s make a full-speed step
+// exactly 0.25 m, so strides fall on whole frames.
 
 #include <memory>
 #include <string>
@@ -87,7 +88,9 @@ class PlayerTest : public nw::test::WorldTest {
     headBox = skull->addComponent<BoxCollider>();
     headBox->size = {0.3f, 0.3f, 0.3f};
     headBox->setEnabled(false);
-    view = make("View", headObj);
+    // What a monster sees: beside the head, so that the head falls with the camera when Die() switches it
+    // off.
+    view = make("SightTarget", body);
     view->setTag(tags::kPlayerHead);
 
     sensor = make("Triggers", body);

@@ -188,6 +188,7 @@ TEST_F(PlayerTest, DieDropsTheHeadAsAFallingBodyAndEndsControl) {
   EXPECT_FALSE(agent->enabled());
   EXPECT_FALSE(movement->enabled());
   EXPECT_FALSE(view->activeSelf());
+  EXPECT_TRUE(head->gameObject().activeInHierarchy()) << "the head falls on, it is not switched off";
   EXPECT_TRUE(headBox->enabled());
   EXPECT_FALSE(headBody->isKinematic);
   EXPECT_TRUE(headBody->useGravity);

@@ -255,6 +255,37 @@ TEST_F(KeyPlacementTest, TheEightPicksDrawInTheirOrderFromTheOneGenerator) {
   }
 }
 
+TEST_F(KeyPlacementTest, TheChoicesListEveryPairThePlacementCanDrawAndNoOther) {
+  // Card and normal spot per floor, by their paths ("-" for the empty one).
+  auto choices = [&](int f) {
+    std::set<std::string> pairs;
+    for (KeyScript* card : keysManager->cardSpotChoices(f))
+      for (KeyScript* normal : keysManager->normalSpotChoices(f, *card))
+        pairs.insert(pathOf(card) + "/" + pathOf(normal));
+    return pairs;
+  };
+  wake();
+  const std::set<std::string> expected[3] = {
+      {"ABC/A", "ABC/ADE", "ABC/-"},
+      {"ABCD/ABCE", "ABCD/A", "ABCD/-", "ABCE/ABCD", "ABCE/A", "ABCE/ABD", "ABCE/-"},
+      {"AB/-", "AB/A", "AB/AC", "AC/-", "AC/A", "AC/AB", "ABC/-", "ABC/A", "ABC/AB"}};
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(choices(f), expected[f]) << "floor " << f;
+
+  std::set<std::string> placed[3];
+  for (uint64_t seed = 1; seed <= 150; ++seed) {
+    TearDown();
+    SetUp();
+    play(3, seed);
+    for (int f = 0; f < 3; ++f) {
+      std::string card, normal;
+      for (KeyScript* spot : floors[f].spots)
+        if (spot->gameObject().activeSelf()) (modelUnder(spot) == "CardKey" ? card : normal) = pathOf(spot);
+      placed[f].insert(card + "/" + normal);
+    }
+  }
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(placed[f], expected[f]) << "floor " << f << ": each pair comes up";
+}
+
 TEST_F(KeyPlacementTest, AFloorWhoseLevelDataFailsIsLeftUnlockedWithOneErrorNamingIt) {
   struct Case {
     const char* name;
@@ -333,6 +364,11 @@ TEST_F(KeyPlacementTest, AFloorWhoseLevelDataFailsIsLeftUnlockedWithOneErrorNami
         }
       }
     }
+    // Level 3 plays floor 0, so the special door is never sealed: it is locked with floor 0's card key, or
+    // left open with the rest of floor 0 when that floor fails.
+    const DoorScript* special = floors[1].doors['G'];
+    EXPECT_FALSE(special->lockedForever);
+    EXPECT_EQ(special->locked, c.placed[0]);
   }
 }
 

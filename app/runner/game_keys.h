@@ -1,0 +1,17 @@
+#pragma once
+// The keyboard shortcuts for the game's HUD, the same for the window and the input scripts: E or Space
+// presses whichever context button is shown (door, hide, reveal, pick up), M opens or closes the map, Esc
+// pauses or resumes, F11 switches full screen. A shortcut acts as a tap at its button's centre, so it
+// presses only a button that a finger could reach there: nothing under an open prompt or panel.
+
+#include <functional>
+
+#include "engine/input/key_code.h"
+
+namespace nw::runner {
+
+/// Acts on a key that went down; `toggleFullscreen` is the window's (empty: F11 does nothing). True when the
+/// key did something.
+bool handleGameKey(KeyCode key, const std::function<void()>& toggleFullscreen);
+
+}  // namespace nw::runner
