@@ -16,6 +16,7 @@ namespace {
 /// A monster's eyes above its feet, m.
 constexpr float kMonsterEyes = 1.7f;
 
+/// Whether `o` is `root` or lies under it.
 bool isWithin(const SceneObject* o, const SceneObject& root) {
   for (; o; o = o->parent())
     if (o == &root) return true;
@@ -43,40 +44,34 @@ TEST_F(BuildingScenario, ThroughAnOpenDoorwayAMonsterSeesThePlayerAndAClosedLeaf
   const SceneObject* player = find("Player");
   const Renderer* sightTarget = player->getComponentInChildren<Renderer>();
   ASSERT_NE(sightTarget, nullptr);
-  auto sightFrom = [&](const Vec3& eye) {
-    const Vec3 aim = sightTarget->transform().position();
-    return Physics::raycast(eye, aim - eye);
-  };
   const Vec3 side = Vec3{across.z, 0, -across.x} * 0.35f;  // along the doorway
   const struct {
     const char* name;
-    Vec3 eye;
+    Vec3 feet;
   } monsters[] = {
       {"straight across the doorway", sill + across * 2.0f},
       {"from aside in the corridor", sill + across * 1.5f + side},
+  };
+  /// What each monster's sight ray meets first, towards the origin of the player's first renderer.
+  auto sightMeets = [&](const SceneObject& expected, const char* state) {
+    for (const auto& m : monsters) {
+      const Vec3 eye{m.feet.x, floorY + kMonsterEyes, m.feet.z};
+      auto hit = Physics::raycast(eye, sightTarget->transform().position() - eye);
+      ASSERT_TRUE(hit) << m.name;
+      EXPECT_TRUE(isWithin(&hit->collider->gameObject(), expected))
+          << m.name << ": " << state << ", the ray meets " << hit->collider->gameObject().path();
+    }
   };
 
   door->Trigger();
   play(1.5f);
   ASSERT_FALSE(door->inProcess);
-  for (const auto& m : monsters) {
-    SCOPED_TRACE(m.name);
-    auto hit = sightFrom({m.eye.x, floorY + kMonsterEyes, m.eye.z});
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->collider->gameObject().tag(), game::tags::kPlayerHead)
-        << "the door open, the ray meets " << hit->collider->gameObject().path();
-  }
+  sightMeets(*world().findWithTag(game::tags::kPlayerHead), "the door open");
 
   ASSERT_TRUE(door->BotTrigger(false));
   play(1.5f);
   ASSERT_FALSE(door->inProcess);
-  for (const auto& m : monsters) {
-    SCOPED_TRACE(m.name);
-    auto hit = sightFrom({m.eye.x, floorY + kMonsterEyes, m.eye.z});
-    ASSERT_TRUE(hit);
-    EXPECT_TRUE(isWithin(&hit->collider->gameObject(), *find("floor2/door2_3_6/Frame")))
-        << "the door shut, the ray meets " << hit->collider->gameObject().path();
-  }
+  sightMeets(*find("floor2/door2_3_6/Frame"), "the door shut");
 }
 
 }  // namespace
