@@ -189,17 +189,22 @@ void checkRoomSides(const std::vector<DoorScript*>& doors, const ReportFailure& 
 
 /// Every trigger volume of the building is on the layer ray casts pass.
 void checkLayers(game::DoorsManager& doors, game::HideoutManager& hideouts, const ReportFailure& fail) {
-  std::set<const SceneObject*> volumes;
+  // In scene order, each once.
+  std::vector<const SceneObject*> volumes;
+  std::set<const SceneObject*> seen;
+  auto add = [&](const SceneObject& o) {
+    if (seen.insert(&o).second) volumes.push_back(&o);
+  };
   for (const Ref<Transform>* root :
        {&doors.floor0, &doors.floor1, &doors.floor2, &hideouts.floor0, &hideouts.floor1, &hideouts.floor2})
     if (const Transform* t = root->get())
       forEachObject(t->gameObject(), [&](const SceneObject& o) {
-        if (isTriggerVolume(o)) volumes.insert(&o);
+        if (isTriggerVolume(o)) add(o);
       });
   for (SceneObject* root : World::get().allRoots())
     forEachObject(*root, [&](const SceneObject& o) {
       for (const char* tag : kTriggerTags)
-        if (o.compareTag(tag) && isTriggerVolume(o)) volumes.insert(&o);
+        if (o.compareTag(tag) && isTriggerVolume(o)) add(o);
     });
   for (const SceneObject* o : volumes)
     if (o->layer() != Physics::kIgnoreRaycastLayer)
