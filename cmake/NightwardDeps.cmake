@@ -20,11 +20,13 @@ target_include_directories(nw_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR}/reca
 target_link_libraries(nw_recast INTERFACE ${RECAST_Recast_LIB} ${RECAST_Detour_LIB}
   ${RECAST_DetourTileCache_LIB} ${RECAST_DetourCrowd_LIB})
 
+# The loopback HTTP servers: the sheet service tool and the web request tests.
 if(NW_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
-  # The loopback HTTP server of the web request tests.
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+else()
+  pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 endif()
 if(NW_BENCH)
   find_package(benchmark REQUIRED)

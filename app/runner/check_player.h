@@ -2,17 +2,9 @@
 // The part of the content check that looks at the player: what a monster's sight aims at and hits, and the
 // boosters' durations.
 
-#include <functional>
-#include <string>
-
-namespace nw {
-class SceneObject;
-}
+#include "app/runner/check_failure.h"
 
 namespace nw::runner {
-
-/// Reports one failure: the object it concerns (null for the scene as a whole) and what is wrong.
-using ReportFailure = std::function<void(const SceneObject* where, const std::string& what)>;
 
 /// Checks the player of the loaded scene (the object tagged "Player"; its absence is the caller's to report):
 /// - an object tagged "PlayerHead" in its subtree, other than PlayerMovement's head (Die() switches the

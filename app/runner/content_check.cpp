@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "app/runner/check_doors_hideouts.h"
 #include "app/runner/check_player.h"
 #include "app/runner/engine_setup.h"
 #include "engine/content/scene_file.h"
@@ -625,6 +626,8 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
     return check.failures();
   }
   checkStructure(check, *doors, *keys, *hideouts);
+  checkDoorsAndHideouts(*doors, *hideouts,
+                        [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);
   Levels lv = collectPlaces(*doors, *keys);

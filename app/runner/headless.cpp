@@ -5,6 +5,7 @@
 
 #include "app/runner/engine_setup.h"
 #include "app/runner/game_keys.h"
+#include "app/runner/network_pacer.h"
 #include "app/runner/quit_signals.h"
 #include "app/runner/script_player.h"
 #include "engine/content/scene_file.h"
@@ -89,8 +90,10 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
   if (auto failed = prepareRun(options, err, player)) return *failed;
   World& world = World::get();
   double elapsed = 0;
+  NetworkPacer pacer;
   for (long frame = 0; !QuitSignals::requested(); ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
+    pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;

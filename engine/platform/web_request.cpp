@@ -79,8 +79,14 @@ struct WebRequestPoller {
   }
 
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<WebRequest*>(user)->body_.append(data, size * count);
-    return size * count;
+    auto* r = static_cast<WebRequest*>(user);
+    const size_t bytes = size * count;
+    if (r->maxBodyBytes_ > 0 && r->body_.size() + bytes > r->maxBodyBytes_) {
+      r->bodyTooLarge_ = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
+    r->body_.append(data, bytes);
+    return bytes;
   }
 
   static size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -102,7 +108,9 @@ struct WebRequestPoller {
     const std::string url = startsWithNoCase(r.url_, "file://") ? encodeFileUrl(r.url_) : r.url_;
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A secure address must not be walked down to a plain one by a redirect.
+    const bool secure = startsWithNoCase(r.url_, "https://");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -115,6 +123,8 @@ struct WebRequestPoller {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &r);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequestPoller::onHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &r);
+    if (r.maxBodyBytes_ > 0)
+      curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes_));
     if (r.timeoutSeconds_ > 0)
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeoutSeconds_ * 1000.0f));
     if (r.method_ == WebRequest::Method::Post) {
@@ -269,6 +279,11 @@ void WebRequest::fail(WebResult result, std::string error) {
 
 void WebRequest::finish(int curlCode, const char* errorBuffer) {
   const auto code = static_cast<CURLcode>(curlCode);
+  if (bodyTooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+    body_.clear();
+    fail(WebResult::ConnectionError, "the answer is larger than " + std::to_string(maxBodyBytes_) + " bytes");
+    return;
+  }
   if (code != CURLE_OK) {
     // curl's detail line ("Failed to connect to 127.0.0.1 port 9 after 0 ms: ...") says more than its code.
     const bool detailed = errorBuffer != nullptr && *errorBuffer != '\0';

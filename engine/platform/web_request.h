@@ -8,7 +8,8 @@
 //   co_await request->wait();
 //   if (request->result() == WebResult::Success) use(request->text());
 //
-// TLS peers and host names are always verified against the system's certificate store.
+// TLS peers and host names are always verified against the system's certificate store, and a redirect from
+// an https address only ever goes to another https address.
 
 #include <memory>
 #include <string>
@@ -57,6 +58,9 @@ class WebRequest {
 
   /// Gives up after this many seconds of real time (a connection error); 0, the default, waits for ever.
   void setTimeout(float seconds) { timeoutSeconds_ = seconds; }
+  /// An answer whose body grows past this many bytes fails as a connection error; 0, the default, takes any
+  /// size.
+  void setMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
   /// Starts the request; it runs on in the background even when every caller drops it. A second send does
   /// nothing. An address that is not http, https or file fails at once with a connection error.
   void send();
@@ -99,6 +103,8 @@ class WebRequest {
   Download download_;
   std::string postBody_;
   float timeoutSeconds_ = 0;
+  size_t maxBodyBytes_ = 0;
+  bool bodyTooLarge_ = false;
   bool sent_ = false;
   void* handle_ = nullptr;  // the transfer while it runs
   WebResult result_ = WebResult::InProgress;

@@ -2,8 +2,16 @@
 
 #include "engine/scene/component_types.h"
 #include "src/ads/bridge/ad_empty.h"
+#include "src/ads/framework/audience_measurement_starter.h"
+#include "src/ads/framework/cloud_connector.h"
+#include "src/ads/framework/test_ads.h"
+#include "src/ads/framework/zur_adman.h"
 #include "src/ads/framework/zur_flurry.h"
+#include "src/ads/framework/zur_hz_btn_reward.h"
+#include "src/ads/framework/zur_hz_init.h"
 #include "src/ads/framework/zur_hz_show.h"
+#include "src/ads/framework/zur_hz_show_reward.h"
+#include "src/ads/framework/zur_loading.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/overlays.h"
 #include "src/game/level/tutorial_manager.h"
@@ -32,6 +40,14 @@ void registerGameComponents() {
   registerComponentType<Resizer>("Resizer");
   registerComponentType<ZURFlurry>("ZURFlurry");
   registerComponentType<ZURHZshow>("ZURHZshow");
+  registerComponentType<ZURHZinit>("ZURHZinit");
+  registerComponentType<CloudConnector>("CloudConnector");
+  registerComponentType<ZURHZbtnReward>("ZURHZbtnReward");
+  registerComponentType<ZURHZshowReward>("ZURHZshowReward");
+  registerComponentType<ZURLoading>("ZURLoading");
+  registerComponentType<TestAds>("TestAds");
+  registerComponentType<ZurAdman>("ZurAdman");
+  registerComponentType<AudienceMeasurementStarter>("AudienceMeasurementStarter");
   registerComponentType<AdEmpty>("AdEmpty");
   registerPlayerComponents();
   registerDoorAndKeyComponents();

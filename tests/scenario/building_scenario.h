@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/core/clock.h"
 #include "engine/input/input.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/desktop_activity.h"
 #include "engine/platform/platform_services.h"
@@ -65,6 +67,36 @@ class BuildingScenario : public nw::test::WorldTest {
   void play(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
   SceneObject* find(const std::string& name) { return world().find(name); }
+  /// Whether the object of that name is there and active in the scene.
+  bool shown(const std::string& name) {
+    SceneObject* o = find(name);
+    return o && o->activeInHierarchy();
+  }
+
+  /// The player, set down on its feet at `feet` facing `yaw` degrees, as its agent would stand there.
+  void placePlayer(const Vec3& feet, float yaw) {
+    SceneObject* player = find("Player");
+    ASSERT_NE(player, nullptr);
+    if (auto* agent = player->getComponent<NavAgent>()) {
+      ASSERT_TRUE(agent->warp(feet));
+    }
+    player->transform().setPosition(feet);
+    player->transform().setEulerAngles({0, yaw, 0});
+  }
+
+  /// A finger put down at `from`, drawn to `to` over `seconds` and lifted.
+  void drag(Vec2 from, Vec2 to, float seconds = 0.5f, int finger = 1) {
+    Input::beginTouch(finger, from);
+    step();
+    const int frames = std::max(1, static_cast<int>(seconds * 60.0f));
+    for (int i = 1; i <= frames; ++i) {
+      Input::moveTouch(finger, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+      step();
+    }
+    Input::endTouch(finger);
+    step();
+  }
+
   /// The first object of that name, shown or hidden (depth-first, the persistent objects last).
   SceneObject* findAny(const std::string& name) {
     for (SceneObject* root : world().allRoots())

@@ -17,6 +17,9 @@ struct Door {
   bool passageAlongZ = true;  // the door sits in a wall running along x
   bool twoLeaves = false;
   DoorProps props;
+  /// Which side is the room (the other the corridor): +1 towards +z (a passage along z) or +x, -1 the other
+  /// way. The room side lies further from the floor's corridor, counted in doors; see roomSides().
+  int roomSide = 1;
 };
 
 struct KeySpot {
@@ -33,8 +36,12 @@ struct Hideout {
   int floor = 0;
   Cell cell;
   bool withLeaves = true;
-  /// Floor cells in front of it, one or two (a wardrobe set in a wall opens on both sides).
+  /// The floor cells it is left onto: first the one it faces, then at most one more: the cell behind it
+  /// when that is floor, else, for a bed, a floor cell beside it. A wardrobe's sides are closed.
   std::vector<Cell> exits;
+  /// The door of its own room, the one it is entered from (in front of it, where its volume is), nearest by
+  /// walking from its front: an index into Building::doors; -1 when that room has no door.
+  int nearestDoor = -1;
 };
 
 struct Exit {

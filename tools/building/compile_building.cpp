@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 constexpr float kWallThickness = 1.0f;
 constexpr float kSlab = 0.2f;
 constexpr float kStepRise = 0.25f;
+/// The layer ray casts pass through: every trigger volume of the building is on it, so that the monsters'
+/// sight stops only at walls, leaves and furniture.
+constexpr int kIgnoreRaycast = 2;
 
 Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
@@ -124,8 +127,9 @@ Json door(const Building& b, const Door& d) {
   Point p0 = cellCentre(f, d.cells.front());
   Point p1 = cellCentre(f, d.cells.back());
   const float cx = (p0.x + p1.x) * 0.5f, cz = (p0.z + p1.z) * 0.5f;
-  // Closed leaves lie across the opening: along x for a passage along z (yaw 0), along z otherwise (yaw 90).
-  const float yaw = d.passageAlongZ ? 0.0f : 90.0f;
+  // Closed leaves lie across the opening, along the door's local x; its local +z points out of the room,
+  // into the corridor, and the leaves open towards -z, into the room.
+  const float yaw = d.passageAlongZ ? (d.roomSide > 0 ? 180.0f : 0.0f) : (d.roomSide > 0 ? 270.0f : 90.0f);
   const float half = width * 0.5f;
   const float leafWidth = d.twoLeaves ? half : width;
   const Json leafMat = material("#5a3f2a", "wood");
@@ -160,21 +164,21 @@ Json door(const Building& b, const Door& d) {
   script["doorway"] = "@" + d.id;
   if (d.props.floorDoor) script["floorDoor"] = true;
   if (d.props.gameDoor) script["gameDoor"] = true;
+  // The approach volumes are the door's own children (the monsters tell which door they belong to by their
+  // parent), "DoorIn" in the room and "DoorOut" in the corridor.
   auto volume = [&](const char* name, const char* tag, float offset, float depth) {
     return Json{
         {"name", name},
         {"tag", tag},
+        {"layer", kIgnoreRaycast},
         {"transform", {{"position", vec(0, 1, offset)}}},
         {"components",
          Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", vec(width, 2, depth)}}})}};
   };
-  Json frameChildren = leaves;
-  frameChildren.push_back(volume("DoorIn", "DoorIn", 0.75f, 0.5f));
-  frameChildren.push_back(volume("DoorOut", "DoorOut", -0.75f, 0.5f));
   return {{"name", d.id},
           {"id", d.id},
           {"tag", "Door"},
-          {"layer", 2},
+          {"layer", kIgnoreRaycast},
           {"transform", {{"position", vec(cx, f.elevation, cz)}, {"rotation", vec(0, yaw, 0)}}},
           {"components", Json::array({script,
                                       {{"type", "BoxCollider"},
@@ -185,7 +189,9 @@ Json door(const Building& b, const Door& d) {
                                        {"shape", "Box"},
                                        {"center", vec(0, 1, 0)},
                                        {"size", vec(width, 2, 0.4f)}}})},
-          {"children", Json::array({{{"name", "Frame"}, {"children", frameChildren}}})}};
+          {"children", Json::array({{{"name", "Frame"}, {"children", leaves}},
+                                    volume("DoorIn", "DoorIn", -0.75f, 0.5f),
+                                    volume("DoorOut", "DoorOut", 0.75f, 0.5f)})}};
 }
 
 Json keySpot(const Building& b, const KeySpot& s) {
@@ -196,7 +202,7 @@ Json keySpot(const Building& b, const KeySpot& s) {
   return {{"name", s.id},
           {"id", s.id},
           {"tag", "Key"},
-          {"layer", 2},
+          {"layer", kIgnoreRaycast},
           {"transform", {{"position", vec(p.x, p.y + 0.9f, p.z)}}},
           {"components",
            Json::array({{{"type", "KeyScript"}, {"pathFromOperatingRoom", path}},
@@ -215,6 +221,7 @@ Json exitVolume(const Building& b, const Exit& e) {
   return {
       {"name", tag},
       {"tag", tag},
+      {"layer", kIgnoreRaycast},
       {"transform", {{"position", vec((minX + maxX) * 0.5f, f.elevation + 1, (minZ + maxZ) * 0.5f)}}},
       {"components",
        Json::array(
@@ -273,7 +280,7 @@ Json floorVolume(const Floor& f, Cell c, int floorBeyond) {
   t["floor" + std::to_string(floorBeyond)] = true;
   return {{"name", "FloorTrigger_" + std::to_string(c.row) + "_" + std::to_string(c.col)},
           {"tag", "Floor"},
-          {"layer", 2},
+          {"layer", kIgnoreRaycast},
           {"transform", {{"position", vec(p.x, f.elevation + 1, p.z)}}},
           {"components",
            Json::array({t, {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", vec(1, 2, 1)}}})}};
@@ -294,32 +301,41 @@ Json ambience(const Floor& f, Cell c) {
                          {"sounds", Json::array({"ambient_creak", "ambient_drip", "ambient_knock"})}}})}};
 }
 
-/// The door of the same floor nearest to a cell (straight-line), for the monsters' search of hideouts.
-const Door* nearestDoor(const Building& b, int floor, Cell c) {
-  const Door* best = nullptr;
-  float bestD = 1e9f;
-  for (const Door& d : b.doors) {
-    if (d.floor != floor) continue;
-    for (Cell k : d.cells) {
-      float dx = static_cast<float>(k.col - c.col), dz = static_cast<float>(k.row - c.row);
-      if (float dd = dx * dx + dz * dz; dd < bestD) bestD = dd, best = &d;
-    }
-  }
-  return best;
-}
-
-/// A waypoint of a hideout path, placed in the hideout's own space.
-Json waypoint(const std::string& name, float x, float y, float z, float seconds,
+/// A waypoint of a hideout path, placed in the hideout's own space (+z out of its front); the player faces
+/// `yaw` degrees from the front there. A waypoint may swing one of the hideout's leaves.
+Json waypoint(const std::string& name, float x, float y, float z, float yaw, float seconds,
               const std::string& leafId = {}, bool opening = false) {
   Json point = {{"type", "HideoutPoint"}, {"timeToPos", seconds}};
   if (!leafId.empty()) {
     point["hasCorrespondingDoor"] = true;
     point["correspondingDoor"] = "@" + leafId;
-    point["isPositiveTurn"] = true;
+    // A leaf's panel reaches +x from its hinge: a negative turn swings it towards +z, out of the hideout.
+    point["isPositiveTurn"] = false;
     point["isOpening"] = opening;
     point["limitOpenRotation"] = 100;
   }
-  return {{"name", name}, {"transform", {{"position", vec(x, y, z)}}}, {"components", Json::array({point})}};
+  return {{"name", name},
+          {"transform", {{"position", vec(x, y, z)}, {"rotation", vec(0, yaw, 0)}}},
+          {"components", Json::array({point})}};
+}
+
+/// A hideout leaf hinged at the left of a face `z` metres out along `faceYaw`, in the hideout's space.
+Json hideoutLeaf(const char* name, const std::string& id, float faceYaw, float z, float height) {
+  Json leaf = {
+      {"name", name},
+      {"id", id},
+      {"transform", {{"position", vec(-0.45f, 0, 0)}}},
+      {"children", Json::array({{{"name", std::string(name) + "Panel"},
+                                 {"transform", {{"position", vec(0.45f, height * 0.5f, 0)}}},
+                                 {"components", Json::array({{{"type", "MeshRenderer"},
+                                                              {"material", material("#5a4432", "wood")},
+                                                              {"size", vec(0.9f, height, 0.04f)}}})}}})}};
+  // The face turned so that its +z points out of the hideout: the leaf's rest rotation is its identity.
+  const float rad = faceYaw * 3.14159265f / 180.0f;
+  return {{"name", std::string(name) + "Face"},
+          {"transform",
+           {{"position", vec(std::sin(rad) * z, 0, std::cos(rad) * z)}, {"rotation", vec(0, faceYaw, 0)}}},
+          {"children", Json::array({leaf})}};
 }
 
 /// A wardrobe or locker with a leaf, or a bed to lie under: its volume, its paths in and out and its
@@ -338,27 +354,38 @@ Json hideout(const Building& b, const Hideout& h) {
   const std::string leaf = h.withLeaves ? leafId : std::string();
   Json routeIn = {{"name", "RouteIn"},
                   {"id", h.id + "_in"},
-                  {"children", Json::array({waypoint("Front", 0, 1.6f, 1.0f, 0.5f, leaf, true),
-                                            waypoint("Inside", 0, inside, 0, 0.8f),
-                                            waypoint("Shut", 0, inside, 0, 0.4f, leaf, false)})}};
+                  {"children", Json::array({waypoint("Front", 0, 1.6f, 1.0f, 0, 0.5f, leaf, true),
+                                            waypoint("Inside", 0, inside, 0, 0, 0.8f),
+                                            waypoint("Shut", 0, inside, 0, 0, 0.4f, leaf, false)})}};
   Json routeOut = {{"name", "RouteOut"},
                    {"id", h.id + "_out"},
-                   {"children", Json::array({waypoint("Open", 0, inside, 0, 0.4f, leaf, true),
-                                             waypoint("Front", 0, 1.6f, 1.0f, 0.8f),
-                                             waypoint("Shut", 0, 1.6f, 1.1f, 0.3f, leaf, false)})}};
+                   {"children", Json::array({waypoint("Open", 0, inside, 0, 0, 0.4f, leaf, true),
+                                             waypoint("Front", 0, 1.6f, 1.0f, 0, 0.8f),
+                                             waypoint("Shut", 0, 1.6f, 1.1f, 0, 0.3f, leaf, false)})}};
   Json children = Json::array({routeIn, routeOut});
   Json script = {
       {"type", "HideoutScript"}, {"routeIn", "@" + h.id + "_in"}, {"routeOut", "@" + h.id + "_out"}};
+  const float height = h.withLeaves ? 2.0f : 0.6f;
   if (h.exits.size() > 1) {
-    // Set in a wall: the back opens onto the other room too.
-    children.push_back({{"name", "RouteOutAlt"},
-                        {"id", h.id + "_alt"},
-                        {"children", Json::array({waypoint("Back", 0, inside, 0, 0.4f),
-                                                  waypoint("Behind", 0, 1.6f, -1.0f, 0.8f)})}});
+    // The second way out, turned into the hideout's own space: behind it (0, -1) or beside it (+-1, 0).
+    const float rad = yaw * 3.14159265f / 180.0f;
+    const float dx = static_cast<float>(h.exits[1].col - h.cell.col);
+    const float dz = static_cast<float>(h.exits[1].row - h.cell.row);
+    const float lx = std::round(dx * std::cos(rad) - dz * std::sin(rad));
+    const float lz = std::round(dx * std::sin(rad) + dz * std::cos(rad));
+    const float face = std::atan2(lx, lz) * 180.0f / 3.14159265f;
+    // A wardrobe is left at the back through a second leaf of its own.
+    const std::string backLeaf = h.withLeaves ? h.id + "_backleaf" : std::string();
+    Json alt = Json::array({waypoint("Turn", 0, inside, 0, face, 0.4f, backLeaf, true),
+                            waypoint("Out", lx, 1.6f, lz, face, 0.8f)});
+    if (h.withLeaves) {
+      alt.push_back(waypoint("Shut", lx * 1.1f, 1.6f, lz * 1.1f, face, 0.3f, backLeaf, false));
+      children.push_back(hideoutLeaf("BackLeaf", backLeaf, face, 0.48f, height));
+    }
+    children.push_back({{"name", "RouteOutAlt"}, {"id", h.id + "_alt"}, {"children", alt}});
     script["routeOutAlt"] = "@" + h.id + "_alt";
   }
-  if (const Door* d = nearestDoor(b, h.floor, h.cell)) script["nearestDoor"] = "@" + d->id;
-  const float height = h.withLeaves ? 2.0f : 0.6f;
+  if (h.nearestDoor >= 0) script["nearestDoor"] = "@" + b.doors[static_cast<size_t>(h.nearestDoor)].id;
   const Json mat = material(h.withLeaves ? "#4b3a2c" : "#6a6660", h.withLeaves ? "wood" : "metal");
   // The body blocks walking; the player passes into it only along the paths.
   children.push_back(
@@ -367,19 +394,10 @@ Json hideout(const Building& b, const Hideout& h) {
        {"components",
         Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", vec(0.9f, height, 0.8f)}},
                      {{"type", "NavSurface"}, {"kind", "Blocker"}, {"size", vec(0.9f, height, 0.8f)}}})}});
-  if (h.withLeaves)
-    children.push_back(
-        {{"name", "Leaf"},
-         {"id", leafId},
-         {"transform", {{"position", vec(-0.45f, 0, 0.38f)}}},
-         {"children", Json::array({{{"name", "LeafPanel"},
-                                    {"transform", {{"position", vec(0.45f, height * 0.5f, 0)}}},
-                                    {"components", Json::array({{{"type", "MeshRenderer"},
-                                                                 {"material", material("#5a4432", "wood")},
-                                                                 {"size", vec(0.9f, height, 0.04f)}}})}}})}});
+  if (h.withLeaves) children.push_back(hideoutLeaf("Leaf", leafId, 0, 0.38f, height));
   return {{"name", h.id},
           {"tag", "Hideout"},
-          {"layer", 2},
+          {"layer", kIgnoreRaycast},
           {"transform", {{"position", vec(p.x, f.elevation, p.z)}, {"rotation", vec(0, yaw, 0)}}},
           {"components", Json::array({script,
                                       {{"type", "BoxCollider"},

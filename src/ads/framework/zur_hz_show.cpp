@@ -1,9 +1,14 @@
 #include "src/ads/framework/zur_hz_show.h"
 
+#include <limits>
+
+#include "engine/audio/audio_listener.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/text.h"
+#include "src/ads/framework/zur_hz_btn_reward.h"
 #include "src/ads/framework/zur_hz_init.h"
 #include "src/common/instance.h"
 #include "src/common/settings_keys.h"
@@ -16,7 +21,9 @@ void ZURHZshow::Show(std::string_view evt) {
   int rate = ZURHZinit::GetRate(evt);
   if (rate < 1) return;
   const std::string key = keys::adsCounterKey(evt);
-  Settings::setInt(key, Settings::getInt(key, 0) + 1);
+  // A count at the top of the range (a damaged or edited store) starts again instead of overflowing.
+  const int before = Settings::getInt(key, 0);
+  Settings::setInt(key, before == std::numeric_limits<int>::max() ? 1 : before + 1);
   int n = Settings::getInt(key, 0);
   if (n % rate != 0) return;
   float d = ZURHZinit::GetDelay(evt);
@@ -39,7 +46,46 @@ void ZURHZshow::Show() {
   timerFromLastShow = 0;
 }
 
+void ZURHZshow::UpdateButtonsState() {
+  for (const Ref<SceneObject>& b : youtubeButtons)
+    if (SceneObject* o = b.get()) o->setActive(ZURHZinit::IsYoutubeEnabled());
+  for (const Ref<SceneObject>& b : crosspromoButtons)
+    if (SceneObject* o = b.get()) o->setActive(ZURHZinit::IsCrosspromoEnabled());
+  for (const Ref<SceneObject>& b : rewardButtons) {
+    SceneObject* o = b.get();
+    if (o == nullptr) continue;
+    const ZURHZbtnReward* button = o->getComponentInChildren<ZURHZbtnReward>(true);
+    if (button == nullptr) continue;
+    o->setActive(ZURHZinit::GetRate("reward" + std::to_string(button->rewardType + 1)) != 0);
+  }
+}
+
+void ZURHZshow::PauseOn() {
+  if (Time::timeScale() == 0) isPause = true;
+  AudioListener::setVolume(0);
+  Time::setTimeScale(0);
+}
+
+void ZURHZshow::PauseOff() {
+  Time::setTimeScale(1);
+  if (isPause) {
+    Time::setTimeScale(0);
+    isPause = false;
+  }
+  AudioListener::setVolume(1);
+}
+
+void ZURHZshow::SetVolume(float x) { AudioListener::setVolume(x); }
+
+void ZURHZshow::SetTimeScale(float x) { Time::setTimeScale(x); }
+
+void ZURHZshow::WriteToConsole(const std::string& txt) {
+  if (SceneObject* console = World::get().find("ZURHZConsole"))
+    if (Text* text = console->getComponent<Text>()) text->text = txt;
+}
+
 void ZURHZshow::start() {
+  UpdateButtonsState();
   timerFromLastShow = Settings::getFloat(keys::kTimerFromLastShow, keys::kTimerFromLastShowDefault);
 }
 

@@ -20,6 +20,12 @@ void MouseLook::SetOn(bool on) {
   onMouse = false;
 }
 
+void MouseLook::HoldTurn(float centre, float limit) {
+  turnHeld = true;
+  holdCentre = centre;
+  holdLimit = limit;
+}
+
 void MouseLook::update() {
   if (!isOn) return;
   const std::vector<Touch>& touches = Input::touches();
@@ -41,7 +47,11 @@ void MouseLook::update() {
     found = true;
     mOld = touch.position;
     mDv = {(mNew.x - mOld.x) / sizeW, (mOld.y - mNew.y) / sizeH};
-    if (Transform* x = trX.get()) x->setRotation(Quaternion::euler(0, oldXr - sensitivityX * mDv.x, 0));
+    float yaw = oldXr - sensitivityX * mDv.x;
+    // Measured from the centre, the drag's turn cannot wrap: it is at most one drag's worth past the start.
+    if (turnHeld)
+      yaw = holdCentre + clampf(deltaAngle(holdCentre, oldXr) - sensitivityX * mDv.x, -holdLimit, holdLimit);
+    if (Transform* x = trX.get()) x->setRotation(Quaternion::euler(0, yaw, 0));
     if (Transform* y = trY.get()) y->setLocalEulerAngles({oldYr - sensitivityY * mDv.y, 0, 0});
   }
   if (!found) {

@@ -37,6 +37,10 @@ class MouseLook : public Behaviour {
   void update() override;
 
   void SetOn(bool on);
+  /// From the next drag step on, the turn of `trX` stays within `limit` degrees either way of the yaw
+  /// `centre` (degrees; a drag beyond it holds the view at the limit), until ReleaseTurn().
+  void HoldTurn(float centre, float limit);
+  void ReleaseTurn() { turnHeld = false; }
 
   // Read by tests.
   bool tracking() const { return onMouse; }
@@ -53,6 +57,9 @@ class MouseLook : public Behaviour {
   float oldXr = 0;  // yaw of trX when the drag began, degrees
   float oldYr = 0;  // pitch of trY when the drag began, degrees
   int fingerID = 0;
+  bool turnHeld = false;
+  float holdCentre = 0;  // degrees
+  float holdLimit = 0;   // degrees either way
 };
 
 }  // namespace nw::game

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "src/common/scene_tags.h"
 #include "src/game/level/ui_manager.h"
+#include "src/game/player/mouse_look.h"
 #include "src/game/player/player_audio.h"
 #include "src/game/player/player_movement.h"
 #include "src/game/player/player_triggers.h"
@@ -66,6 +67,17 @@ void liftToHeight(const std::vector<Ref<HideoutPoint>>& points, float y) {
     const Vec3 p = last->transform().position();
     last->transform().setPosition({p.x, y, p.z});
   }
+}
+
+/// The seated player's turn held within `limit` degrees of where the seat faces; a negative limit lets go.
+void holdTurn(Transform* body, const std::vector<Ref<HideoutPoint>>& seat, float limit) {
+  MouseLook* look = body ? body->getComponent<MouseLook>() : nullptr;
+  if (!look) return;
+  HideoutPoint* last = seat.empty() ? nullptr : seat.back().get();
+  if (limit >= 0 && last)
+    look->HoldTurn(last->transform().rotation().eulerAngles().y, limit);
+  else
+    look->ReleaseTurn();
 }
 
 Vec3 lastPosition(const std::vector<Ref<HideoutPoint>>& points) {
@@ -149,6 +161,7 @@ void HideoutScript::StopHiding() {
     show(ui->mobileControl, false);
     show(ui->revealBtn, true);
   }
+  holdTurn(player.get(), inPoints, seatedTurnLimit);
   isHiding = false;
 }
 
@@ -156,6 +169,7 @@ void HideoutScript::StartRevealing() {
   DefineRouteOut();
   if (!player) player = findPlayer();
   Transform* p = player.get();
+  holdTurn(p, inPoints, -1);
   enableOn<NavObstacle>(p, false);
   setUiActive(false);
   playHideoutSound();

@@ -1,7 +1,9 @@
 #pragma once
 // A hideout: the player is carried in along `routeIn`'s waypoints and out along `routeOut` (or
 // `routeOutAlt`, whichever lies further ahead of the view). While seated the player is a navigation
-// obstacle and only the reveal button is offered. The "Hideout" trigger volume is on this object or a child.
+// obstacle and only the reveal button is offered; the look control may turn the view up to
+// `seatedTurnLimit` either way of the seat's facing. The "Hideout" trigger volume is on this object or a
+// child.
 
 #include <vector>
 
@@ -25,6 +27,9 @@ class HideoutScript : public Behaviour {
   Ref<Transform> routeOutAlt;
   /// The door nearest the hideout; the monsters' route planning sends them behind it to look here.
   Ref<DoorScript> nearestDoor;
+  /// How far the seated player may turn from the way the seat (the last entry waypoint) faces, degrees
+  /// either way.
+  float seatedTurnLimit = 150;
 
   template <class V>
   void reflect(V& v) {
@@ -32,6 +37,7 @@ class HideoutScript : public Behaviour {
     v("routeOut", routeOut);
     v("routeOutAlt", routeOutAlt);
     v("nearestDoor", nearestDoor);
+    v("seatedTurnLimit", seatedTurnLimit);
   }
 
   void awake() override;

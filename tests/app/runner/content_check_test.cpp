@@ -46,13 +46,26 @@ void setCell(std::string& plan, int col, int row, char was, char now) {
   plan[at] = now;
 }
 
+/// The object of that name in a compiled building scene, searched depth first.
+nlohmann::json* named(nlohmann::json& o, const std::string& name) {
+  if (o.is_object() && o.value("name", "") == name) return &o;
+  for (const char* list : {"objects", "children"})
+    if (o.is_object() && o.contains(list))
+      for (nlohmann::json& c : o[list])
+        if (nlohmann::json* found = named(c, name)) return found;
+  return nullptr;
+}
+
 TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
+  using Json = nlohmann::json;
   struct Case {
     const char* name;
     std::function<void(const fs::path& plans)> breakIt;
     const char* expected;
     /// Overrides for the player's instance in the built scene, as a scene file writes them; null for none.
     const char* playerOverrides = nullptr;
+    /// What a hand edit or a fault of the tool would make of the built scene; may be empty.
+    std::function<void(Json& scene)> breakScene = {};
   };
   const auto keepPlans = [](const fs::path&) {};
   const Case cases[] = {
@@ -106,6 +119,44 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
        "FAIL Player/SightTarget: the player's first renderer, which a monster's sight aims at, has its "
        "origin outside",
        R"({"SightTarget:BoxCollider": {"center": [0, 1, 0]}})"},
+      {"a hideout in a room without a door",
+       [](const fs::path& plans) {
+         // The solid corner east of floor 2's top-right room holds a closed room with a bed in it.
+         editPlan(plans / "floor2.txt", [](std::string& plan) {
+           setCell(plan, 24, 3, '#', 'u');
+           setCell(plan, 25, 3, '#', '.');
+           setCell(plan, 26, 3, '#', '.');
+         });
+       },
+       "hideout2_24_3: the hideout has no nearestDoor"},
+      {"DoorIn on the corridor side", keepPlans, "door2_3_6: \"DoorIn\" is on the corridor side", nullptr,
+       [](Json& scene) {
+         Json& door = *named(scene, "door2_3_6");
+         std::swap(door["children"][1]["transform"], door["children"][2]["transform"]);
+       }},
+      {"DoorIn among the leaves instead of on the door", keepPlans,
+       "door1_9_6: the door has no \"DoorIn\" volume among its direct children", nullptr,
+       [](Json& scene) {
+         Json& door = *named(scene, "door1_9_6");
+         door["children"][0]["children"].push_back(door["children"][1]);
+         door["children"].erase(1);
+       }},
+      {"an exit volume that stops sight", keepPlans,
+       "Level2Complete: a trigger volume on layer 0 stops the monsters' sight", nullptr,
+       [](Json& scene) { named(scene, "Level2Complete")->erase("layer"); }},
+      {"a hideout left into a wall", keepPlans,
+       "hideout2_19_5/RouteOutAlt/Out: the waypoint is not over floor", nullptr,
+       [](Json& scene) {
+         Json& out = (*named(scene, "hideout2_19_5"))["children"][2]["children"][1];
+         out["transform"]["position"] = Json::array({0, 1.6, -1.0});
+       }},
+      {"a hideout whose nearest door is another room's", keepPlans,
+       "hideout1_29_5: nearestDoor floor1/door1_29_7 is not a door of the room the hideout is entered from",
+       nullptr,
+       [](Json& scene) {
+         for (Json& c : (*named(scene, "hideout1_29_5"))["components"])
+           if (c["type"] == "HideoutScript") c["nearestDoor"] = "@door1_29_7";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,11 +169,13 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
     const std::string tool = std::string(NW_BINARY_DIR) + "/tools/nightward-building --plans " +
                              (dir / "plans").string() + " --out " + (dir / "out").string() + " > /dev/null";
     ASSERT_EQ(std::system(tool.c_str()), 0);
-    if (c.playerOverrides) {
+    if (c.playerOverrides || c.breakScene) {
       const fs::path built = dir / "out" / "scenes" / "building.json";
       nlohmann::json scene = nlohmann::json::parse(std::ifstream(built));
-      for (auto& o : scene["objects"])
-        if (o.value("template", "") == "player") o["overrides"] = nlohmann::json::parse(c.playerOverrides);
+      if (c.playerOverrides)
+        for (auto& o : scene["objects"])
+          if (o.value("template", "") == "player") o["overrides"] = nlohmann::json::parse(c.playerOverrides);
+      if (c.breakScene) c.breakScene(scene);
       std::ofstream(built) << scene.dump(1);
     }
 

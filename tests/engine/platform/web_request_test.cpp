@@ -39,11 +39,26 @@ class LoopbackServer {
       res.status = 500;
       res.set_content("broken", "text/plain");
     });
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(9000, 'x'), "text/plain");
+    });
+    server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 9000) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(1000, 'y');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
     server_.Get("/redirect",
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
     server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
+    // One request per connection: a kept-alive connection holds stop() up for the keep-alive time.
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() only reaches a server whose accept loop runs.
@@ -203,6 +218,52 @@ TEST_F(WebRequestTest, FailuresAreReportedAsNetworkOrHttpErrors) {
         << c.name << ": " << c.request->error();
   }
   EXPECT_EQ(cases[1].request->text(), "broken") << "the body of an HTTP error is kept";
+}
+
+TEST_F(WebRequestTest, AnAnswerPastItsSizeLimitFails) {
+  for (const char* path : {"/big", "/big-chunked"}) {
+    auto request = WebRequest::get(server.url(path));
+    request->setMaxBodyBytes(4096);
+    request->send();
+    ASSERT_TRUE(pollUntilDone(request)) << path;
+    EXPECT_EQ(request->result(), WebResult::ConnectionError) << path;
+    EXPECT_EQ(request->error(), "the answer is larger than 4096 bytes") << path;
+    EXPECT_TRUE(request->text().empty()) << path;
+    auto roomy = WebRequest::get(server.url(path));
+    roomy->setMaxBodyBytes(9000);
+    roomy->send();
+    ASSERT_TRUE(pollUntilDone(roomy)) << path;
+    EXPECT_EQ(roomy->result(), WebResult::Success) << path;
+    EXPECT_EQ(roomy->text().size(), 9000u) << path;
+  }
+}
+
+// A TLS server with a certificate no authority signed: the peer check must refuse it.
+TEST_F(WebRequestTest, AnUnverifiedCertificateIsRefused) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("nightward-tls-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::create_directories(dir);
+  const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+  const std::string make =
+      "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 "
+      "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+      key + "' -out '" + cert + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl to make a certificate";
+  httplib::SSLServer tls(cert.c_str(), key.c_str());
+  tls.Get("/text",
+          [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { tls.listen_after_bind(); });
+  while (!tls.is_running()) std::this_thread::sleep_for(1ms);
+  auto request = WebRequest::get("https://127.0.0.1:" + std::to_string(port) + "/text");
+  request->send();
+  const bool done = pollUntilDone(request);
+  tls.stop();
+  thread.join();
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(request->result(), WebResult::ConnectionError) << request->error();
+  EXPECT_NE(request->text(), "secret");
 }
 
 TEST_F(WebRequestTest, AbortEndsARunningRequest) {

@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include "engine/core/clock.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/settings.h"
 #include "src/ads/bridge/ad_empty.h"
+
+#include "engine/audio/audio_listener.h"
+#include "engine/input/screen.h"
+#include "engine/platform/desktop_audio_advert.h"
+#include "engine/ui/text.h"
+#include "src/ads/framework/zur_adman.h"
 #include "src/ads/framework/zur_flurry.h"
+#include "src/ads/framework/zur_hz_btn_reward.h"
 #include "src/ads/framework/zur_hz_init.h"
 #include "src/ads/framework/zur_hz_show.h"
+#include "src/ads/framework/zur_hz_show_reward.h"
 #include "src/common/instance.h"
+#include "src/menu/menu_manager.h"
 #include "support/world_fixture.h"
 
 namespace nw::game {
@@ -107,6 +117,123 @@ TEST_F(AdsTest, IntervalLineComesEveryPeriodWithoutShowing) {
   runFor(2.0f);
   EXPECT_EQ(log.count("Показ рекламы по интервалу 60 секунд"), 1);
   EXPECT_FALSE(log.contains("Show ADS"));
+}
+
+TEST_F(AdsTest, ACounterAtTheTopOfItsRangeStartsAgainInsteadOfOverflowing) {
+  ZURHZinit::dataAds()["pause"].rate = 1;
+  ZURHZshow* show = make("ZURHZshow")->addComponent<ZURHZshow>();
+  wake();
+  Settings::setInt("Adspause", std::numeric_limits<int>::max());
+  show->Show("pause");
+  EXPECT_EQ(Settings::getInt("Adspause"), 1);
+  Settings::setInt("Adspause", -7);
+  show->Show("pause");
+  EXPECT_EQ(Settings::getInt("Adspause"), -6);
+}
+
+TEST_F(AdsTest, RewardButtonsFollowTheirTriggersRateAndSwitchedOffButtonsStayHidden) {
+  ZURHZinit::dataAds()["reward3"].rate = 2;
+  ZURHZshow* show = make("ZURHZshow")->addComponent<ZURHZshow>();
+  std::vector<SceneObject*> rewards;
+  for (int k = 0; k < 3; ++k) {
+    SceneObject* button = make("Reward" + std::to_string(k));
+    // The button component may sit on a child of the listed object.
+    make("Inner", button)->addComponent<ZURHZbtnReward>()->rewardType = k;
+    show->rewardButtons.push_back(button);
+    rewards.push_back(button);
+  }
+  SceneObject* youtube = make("Youtube");
+  SceneObject* crosspromo = make("Crosspromo");
+  show->youtubeButtons.push_back(youtube);
+  show->crosspromoButtons.push_back(crosspromo);
+  wake();
+  step();
+  EXPECT_TRUE(rewards[0]->activeSelf()) << "reward1 has rate 1";
+  EXPECT_FALSE(rewards[1]->activeSelf()) << "reward2 has rate 0";
+  EXPECT_TRUE(rewards[2]->activeSelf()) << "reward3 was given rate 2";
+  EXPECT_FALSE(youtube->activeSelf());
+  EXPECT_FALSE(crosspromo->activeSelf());
+  ZURHZinit::dataAds()["reward2"].rate = 1;
+  ZURHZinit::hasCrosspromo = true;
+  show->UpdateButtonsState();
+  ZURHZinit::hasCrosspromo = false;
+  EXPECT_TRUE(rewards[1]->activeSelf());
+  EXPECT_TRUE(crosspromo->activeSelf());
+}
+
+TEST_F(AdsTest, AnAdvertPausingAPausedGameLeavesItPaused) {
+  ZURHZshow* show = make("ZURHZshow")->addComponent<ZURHZshow>();
+  Text* console = make("ZURHZConsole")->addComponent<Text>();
+  wake();
+  show->PauseOn();
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(AudioListener::volume(), 0);
+  show->PauseOff();
+  EXPECT_EQ(Time::timeScale(), 1) << "a running game runs again";
+  EXPECT_EQ(AudioListener::volume(), 1);
+  Time::setTimeScale(0);
+  show->PauseOn();
+  show->PauseOff();
+  EXPECT_EQ(Time::timeScale(), 0) << "a game frozen before the advert stays frozen";
+  EXPECT_EQ(AudioListener::volume(), 1);
+  EXPECT_FALSE(show->isPause);
+  show->SetVolume(0.5f);
+  show->SetTimeScale(1);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0.5f);
+  EXPECT_EQ(Time::timeScale(), 1);
+  show->WriteToConsole("loading");
+  EXPECT_EQ(console->text, "loading");
+  AudioListener::setVolume(1);
+}
+
+TEST_F(AdsTest, TheRewardCompanionLivesItsLoadTimeInRealSecondsAndGrantsTheMenusRewardForTypeZero) {
+  Settings::setInt("Gold", 20);
+  make("Menu")->addComponent<MenuManager>();
+  auto* companion = make("Companion")->addComponent<ZURHZshowReward>();
+  Ref<ZURHZshowReward> alive(companion);
+  wake();
+  Time::setTimeScale(0);
+  runFor(3.4f);
+  EXPECT_TRUE(alive) << "3.5 real seconds from waking, frozen or not";
+  companion->loadtime = 1;
+  companion->ShowReward();
+  runFor(0.9f);
+  EXPECT_TRUE(alive);
+  companion->GetReward();
+  EXPECT_EQ(Settings::getInt("Gold"), 520);
+  companion->rewardType = 1;
+  companion->GetReward();
+  EXPECT_EQ(Settings::getInt("Gold"), 520);
+  runFor(0.2f);
+  EXPECT_FALSE(alive);
+}
+
+TEST_F(AdsTest, TheAudioAdvertPreparesOnceForwardsTurnsAndShowsWhenReady) {
+  DesktopAudioAdvertClient* client = nullptr;
+  PlatformServices::setAudioAdvertFactory([&](int id, Behaviour* host) {
+    auto made = std::make_unique<DesktopAudioAdvertClient>(id, host, DesktopAudioAdvertSettings{true, 0.5f});
+    client = made.get();
+    return made;
+  });
+  auto* adman = make("Adman")->addComponent<ZurAdman>();
+  adman->appId = 4242;
+  LogCapture log;
+  wake();
+  step();
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(client->accountId(), 4242);
+  EXPECT_EQ(client->preview(), 11);
+  EXPECT_EQ(client->prepareCalls(), 1);
+  Screen::setOrientation(ScreenOrientation::Portrait);
+  step();
+  EXPECT_EQ(client->rotateCalls(), 1) << "a turn before the advert is ready is still passed on";
+  EXPECT_EQ(client->showCalls(), 0);
+  runFor(0.6f);
+  EXPECT_EQ(client->prepareCalls(), 1);
+  EXPECT_EQ(client->showCalls(), 1);
+  EXPECT_TRUE(log.contains("<color=red>ADMAN NEW!!!</color>"));
+  EXPECT_TRUE(log.contains("<color=red>ADMAN SHOW!!!</color>"));
+  Screen::reset();
 }
 
 TEST_F(AdsTest, BridgeForwardsByPlatform) {

@@ -68,6 +68,46 @@ TEST_F(MouseLookTest, ADragTurnsTheBodyAndTiltsTheHeadFromWhereItBegan) {
   }
 }
 
+TEST_F(MouseLookTest, AHeldTurnStaysWithinItsLimitsHoweverFarTheDragGoes) {
+  struct Case {
+    const char* name;
+    float startYaw;
+    float dragX;  // pixels; a full width is 400 degrees here
+    float yaw;    // folded into (-180, 180]
+  };
+  // Held within 150 degrees either way of yaw 90.
+  const Case cases[] = {
+      {"within the limits the drag turns freely", 90, 160, 140},
+      {"right beyond the limit stays at it", 90, 640, -120},
+      {"left beyond the limit stays at it", 90, -640, -60},
+      {"past the point opposite the centre it does not wrap round", 200, 960, -120},
+      {"from the limit back in", 240, -320, 140},
+  };
+  wake();
+  look->sensitivityX = 400;
+  look->SetOn(true);
+  look->HoldTurn(90, 150);
+  auto drag = [&](float startYaw, float dx) {
+    body->transform().setEulerAngles({0, startYaw, 0});
+    Input::beginTouch(1, {100, 360});
+    tick();
+    for (int i = 1; i <= 8; ++i) {
+      Input::moveTouch(1, {100 + dx * static_cast<float>(i) / 8, 360});
+      tick();
+    }
+    const float reached = yaw();
+    Input::endTouch(1);
+    tick(2);
+    return reached;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(drag(c.startYaw, c.dragX), c.yaw, 1e-3f);
+  }
+  look->ReleaseTurn();
+  EXPECT_NEAR(drag(90, 640), 90 + 200 - 360, 1e-3f) << "let go, the turn is free again";
+}
+
 TEST_F(MouseLookTest, ANewFingerIsTrackedUntilItLifts) {
   wake();
   look->SetOn(true);

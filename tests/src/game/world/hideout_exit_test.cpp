@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "src/game/player/mouse_look.h"
 #include "tests/src/game/world/hideout_fixture.h"
 
 namespace nw::game {
@@ -63,6 +64,38 @@ TEST_F(HideoutExitTest, TheExitAheadOfTheViewIsTakenAndATieTakesTheAlternative) 
     EXPECT_NEAR(distance(cameraPosition(), last->position()), 0, 1e-4f);
     EXPECT_NEAR(cameraPosition().y, eye, 1e-4f);
   }
+}
+
+TEST_F(HideoutExitTest, SeatedTheViewTurnsWithinTheLimitAndOutsideItIsFree) {
+  registerInputComponents();
+  auto* look = body->addComponent<MouseLook>();
+  look->trX = &body->transform();
+  look->sensitivityX = 400;  // degrees a screen width
+  hideout->seatedTurnLimit = 120;
+  wake();
+  look->SetOn(true);
+  tick();
+  auto dragRight = [&](float pixels) {
+    Input::beginTouch(1, {100, 360});
+    tick();
+    for (int i = 1; i <= 4; ++i) {
+      Input::moveTouch(1, {100 + pixels * static_cast<float>(i) / 4, 360});
+      tick();
+    }
+    Input::endTouch(1);
+    tick(2);
+    return test::yawDelta(playerYaw(), 0);
+  };
+  hideout->StartHiding();
+  tick();
+  ASSERT_FALSE(hideout->entering());
+  EXPECT_NEAR(dragRight(320), 100, 1e-3f) << "a turn within the limit";
+  EXPECT_NEAR(dragRight(320), 120, 1e-3f) << "held at the limit";
+  hideout->StartRevealing();
+  tick(3);
+  ASSERT_FALSE(hideout->leaving());
+  EXPECT_NEAR(test::yawDelta(playerYaw(), 0), 0, 1e-3f) << "out facing the exit's way";
+  EXPECT_NEAR(dragRight(640), -160, 1e-3f) << "leaving, the turn is free again";
 }
 
 }  // namespace
