@@ -66,6 +66,22 @@ class BuildingScenario : public nw::test::WorldTest {
   /// Frames of 1/60 s until `seconds` have passed.
   void play(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
+  /// A copy of the shipped template `name` (templates/NAME.json) in the running scene, standing at `feet`
+  /// (put on the navigation mesh when it walks on it) turned to `yaw` degrees.
+  SceneObject* spawn(const std::string& name, const Vec3& feet, float yaw) {
+    std::string error;
+    std::unique_ptr<SceneObject> original = SceneFiles::loadTemplate("templates/" + name + ".json", error);
+    EXPECT_TRUE(original) << error;
+    if (!original) return nullptr;
+    original->transform().setPosition(feet);
+    original->transform().setEulerAngles({0, yaw, 0});
+    SceneObject* made = world().instantiate(*original);
+    if (auto* agent = made->getComponent<NavAgent>()) {
+      EXPECT_TRUE(agent->warp(feet)) << name;
+    }
+    return made;
+  }
+
   SceneObject* find(const std::string& name) { return world().find(name); }
   /// Whether the object of that name is there and active in the scene.
   bool shown(const std::string& name) {

@@ -1,0 +1,128 @@
+// The shipped monster in the shipped building: it sees the player through an open doorway, chases and kills
+// him (never while he is invincible), and hears his loud steps within its hearing distance only.
+
+#include <cmath>
+#include <string>
+
+#include "engine/scene/world.h"
+#include "scenario/building_scenario.h"
+#include "src/game/level/game_manager.h"
+#include "src/game/level/ui_manager.h"
+#include "src/game/monster/monster_mind.h"
+#include "src/game/player/player_audio.h"
+#include "src/game/player/player_boosters.h"
+#include "src/game/player/player_movement.h"
+#include "src/game/world/door_script.h"
+
+namespace nw::scenario {
+namespace {
+
+/// Yaw (degrees) that faces from `from` towards `to`.
+float yawTowards(const Vec3& from, const Vec3& to) {
+  return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f;
+}
+
+class MonsterScenario : public BuildingScenario {
+ protected:
+  /// Level 1 with its intro closed; the player where he wakes, in the room behind door2_3_6 (col 3, row 6 of
+  /// floor 2), whose corridor runs along +x.
+  void SetUp() override {
+    BuildingScenario::SetUp();
+    loadBuilding(1);
+    ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
+    play(0.2f);
+    door = find("door2_3_6")->getComponent<game::DoorScript>();
+    ASSERT_NE(door, nullptr);
+    player = find("Player");
+    ASSERT_NE(player, nullptr);
+  }
+  /// The centre of the corridor cell `cols` along +x from the door and `rows` beyond it, at floor level.
+  Vec3 corridor(float cols, float rows) const {
+    const Vec3 sill = door->transform().position();
+    return {sill.x + cols, sill.y, sill.z + rows};
+  }
+  /// A monster from the shipped template at `feet` facing `yaw`, its brain switched on as a greeting does.
+  game::MonsterMind* wakeMonster(const Vec3& feet, float yaw) {
+    SceneObject* monster = spawn("monster", feet, yaw);
+    if (!monster) return nullptr;
+    auto* mind = monster->getComponent<game::MonsterMind>();
+    EXPECT_FALSE(mind->enabled()) << "the brain waits for its greeting";
+    mind->setEnabled(true);
+    return mind;
+  }
+  game::PlayerMovement* movement() { return player->getComponent<game::PlayerMovement>(); }
+
+  game::DoorScript* door = nullptr;
+  SceneObject* player = nullptr;
+};
+
+TEST_F(MonsterScenario, AMonsterThatSeesThePlayerThroughAnOpenDoorwayChasesAndKillsHim) {
+  for (bool invincible : {false, true}) {
+    SCOPED_TRACE(invincible ? "invincible" : "mortal");
+    if (invincible) {
+      TearDown();
+      SetUp();
+    }
+    door->Trigger();
+    play(1.2f);
+    auto* boosters = game::PlayerBoosters::Instance();
+    ASSERT_NE(boosters, nullptr);
+    boosters->invincible_on = invincible;
+    boosters->invincible_timer = invincible ? 1000.0f : 0.0f;
+    const Vec3 feet = corridor(0, 2.5f);
+    game::MonsterMind* mind = wakeMonster(feet, yawTowards(feet, player->transform().position()));
+    ASSERT_NE(mind, nullptr);
+    EXPECT_TRUE(mind->isChasingPlayer) << "it sees the player the moment it wakes";
+
+    float diedAfter = -1;
+    for (int frame = 0; frame < 60 * 8 && diedAfter < 0; ++frame) {
+      step();
+      if (movement()->isDead()) diedAfter = static_cast<float>(frame) / 60.0f;
+    }
+    if (invincible) {
+      EXPECT_LT(diedAfter, 0);
+      EXPECT_FALSE(movement()->isDead());
+      continue;
+    }
+    ASSERT_GE(diedAfter, 0) << "the monster never reached the player";
+    EXPECT_LT(diedAfter, 5.0f);
+    EXPECT_TRUE(mind->isRelaxing);
+    const Text* cause = game::UIManager::Instance()->causeOfDeath.get();
+    ASSERT_NE(cause, nullptr);
+    EXPECT_EQ(cause->text, "怪物抓住了你");  // no Latin letters to raise
+    // The level flow takes over: the final game over comes and freezes time.
+    play(4.0f);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    const SceneObject* over = findAny("TrueGameOver");
+    ASSERT_NE(over, nullptr);
+    EXPECT_TRUE(over->activeInHierarchy());
+  }
+}
+
+TEST_F(MonsterScenario, ALoudStepWithinHearingStartsAChaseAndOneBeyondItDoesNot) {
+  // The door is shut: the monster in the corridor cannot see into the room; it looks away along +x.
+  struct Case {
+    float cols;
+    bool heard;
+  };
+  const Case cases[] = {{4, true}, {15, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cols);
+    TearDown();
+    SetUp();
+    game::MonsterMind* mind = wakeMonster(corridor(c.cols, 2), 90);
+    ASSERT_NE(mind, nullptr);
+    play(0.5f);
+    ASSERT_FALSE(mind->isChasingPlayer);
+    const float away = distance(player->transform().position(), mind->transform().position());
+    ASSERT_EQ(away < mind->noticeSoundDistance, c.heard) << away << " m";
+
+    // The ad bridge has switched the console off by now, so the chase itself tells what was heard.
+    game::PlayerAudio::Instance()->PlayFootStep(1);
+    EXPECT_EQ(mind->isChasingPlayer, c.heard);
+    EXPECT_EQ(mind->getComponent<NavAgent>()->speed, c.heard ? mind->chaseSpeed : mind->patrolSpeed);
+  }
+}
+
+}  // namespace
+}  // namespace nw::scenario
