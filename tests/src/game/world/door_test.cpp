@@ -24,41 +24,13 @@
 #include "src/game/world/door_script.h"
 #include "src/game/world/doors_manager.h"
 #include "src/game/world/key_script.h"
+#include "support/recording_audio.h"
 #include "support/world_fixture.h"
 
 namespace nw::game {
 namespace {
 
 constexpr const char* kDoorLog = "玩家触发碰撞!";
-
-/// Keeps the mixer it is given and notes every voice started, in order.
-class RecordingBackend : public NullAudioBackend {
- public:
-  struct Started {
-    const AudioSource* source;
-    const AudioClip* clip;
-  };
-  void start(AudioMixer& mixer) override { mixer_ = &mixer; }
-  void unlock() override {
-    for (const AudioVoice& v : mixer_->voices)
-      if (v.id > lastId_) {
-        started.push_back({v.source.get(), v.clip.get()});
-        lastId_ = v.id;
-      }
-  }
-  /// Clips playing on `source` now.
-  std::vector<const AudioClip*> playing(const AudioSource* source) const {
-    std::vector<const AudioClip*> out;
-    for (const AudioVoice& v : mixer_->voices)
-      if (v.source.get() == source && !v.finished) out.push_back(v.clip.get());
-    return out;
-  }
-  std::vector<Started> started;
-
- private:
-  AudioMixer* mixer_ = nullptr;
-  uint64_t lastId_ = 0;
-};
 
 std::shared_ptr<AudioClip> clip(const std::string& name) {
   return AudioClip::create(name, std::vector<float>(5000, 0.0f), 1, 1000);  // 5 s of silence
@@ -71,7 +43,7 @@ class DoorTest : public test::WorldTest {
   void SetUp() override {
     WorldTest::SetUp();
     Settings::openInMemory();
-    auto backend = std::make_unique<RecordingBackend>();
+    auto backend = std::make_unique<test::RecordingBackend>();
     audio = backend.get();
     AudioSystem::instance().setBackend(std::move(backend));
     world().addSystem(&AudioSystem::instance());
@@ -143,7 +115,7 @@ class DoorTest : public test::WorldTest {
   /// Runs `seconds` of game time in frames of 0.01 s.
   void swing(float seconds) { step(static_cast<int>(seconds * 100 + 0.5f), 0.01f); }
 
-  RecordingBackend* audio = nullptr;
+  test::RecordingBackend* audio = nullptr;
   std::shared_ptr<AudioClip> open = clip("door_open"), close = clip("door_close"),
                              lockedClip = clip("locked"), unlock = clip("unlock");
   GameManager* gm = nullptr;
