@@ -85,8 +85,14 @@ void AudioSystem::sync() {
   const Transform* ears = nullptr;
   bool anySpatial = false;
   for (const AudioVoice& v : mixer_.voices) anySpatial = anySpatial || v.source->spatialBlend > 0;
-  if (anySpatial)
-    if (const AudioListener* l = World::get().findObjectOfType<AudioListener>()) ears = &l->transform();
+  if (anySpatial) {
+    const AudioListener* l = listener_.get();
+    if (!l || !l->isActiveAndEnabled()) {
+      l = World::get().findObjectOfType<AudioListener>();
+      listener_ = const_cast<AudioListener*>(l);
+    }
+    if (l) ears = &l->transform();
+  }
 
   for (AudioVoice& v : mixer_.voices) {
     const AudioSource& s = *v.source;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/world.h"
@@ -46,6 +47,9 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   AudioMixer mixer_;
   uint64_t nextId_ = 0;
+  /// The listener found last; searched for again only once it is gone or switched off, so a frame with
+  /// spatial voices does not walk the scene.
+  Ref<AudioListener> listener_;
 };
 
 }  // namespace nw

@@ -129,6 +129,7 @@ struct PhysicsWorld::Impl {
   std::vector<Contact> contacts;     // sorted
   std::vector<Contact> scratch;
   std::vector<uint32_t> rayCandidates;
+  std::vector<Ref<Behaviour>> deliveryTargets;
   int dynamicBodies = 0;
 
   Impl() {
@@ -504,6 +505,7 @@ struct PhysicsWorld::Impl {
     Contact contact;
     bool enter;
   };
+  std::vector<Event> stepEvents;
 
   void deliver(const Event& e) {
     ColliderSlot* sa = liveCollider(e.contact.a);
@@ -514,7 +516,19 @@ struct PhysicsWorld::Impl {
     Ref<Collider> a = swap ? sb->collider : sa->collider, b = swap ? sa->collider : sb->collider;
     const BodyId ia = e.contact.a, ib = e.contact.b;
     auto toObject = [&](const Ref<Collider>& self, const Ref<Collider>& other) {
+      // The list's storage is kept from delivery to delivery (taken out while in use, so a callback that
+      // leads to another delivery gets a list of its own).
       std::vector<Ref<Behaviour>> targets;
+      targets.swap(deliveryTargets);
+      targets.clear();
+      struct GiveBack {
+        std::vector<Ref<Behaviour>>& list;
+        std::vector<Ref<Behaviour>>& keep;
+        ~GiveBack() {
+          list.clear();
+          if (list.capacity() > keep.capacity()) keep.swap(list);
+        }
+      } giveBack{targets, deliveryTargets};
       for (const auto& c : self->gameObject().components())
         if (auto* bh = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(bh);
       for (auto& target : targets) {
@@ -545,13 +559,18 @@ struct PhysicsWorld::Impl {
       }
     }
     findContacts();
+    // The events' storage is kept from step to step, as the contact lists are.
     std::vector<Event> events;
+    events.swap(stepEvents);
+    events.clear();
     std::set_difference(contacts.begin(), contacts.end(), scratch.begin(), scratch.end(),
                         EventInserter{&events, false});
     std::set_difference(scratch.begin(), scratch.end(), contacts.begin(), contacts.end(),
                         EventInserter{&events, true});
     contacts.swap(scratch);
     for (const Event& e : events) deliver(e);
+    events.clear();
+    if (events.capacity() > stepEvents.capacity()) stepEvents.swap(events);
   }
 
   struct EventInserter {

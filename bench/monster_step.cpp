@@ -1,0 +1,169 @@
+// BM_MonsterStep/N: one World frame of the building at level 3 with N awake monsters patrolling and one
+// chasing the (invincible) player, against the same frame with the N monsters asleep (their brains off).
+// A counting operator new reports the heap allocations of the timed frames.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/runner/engine_setup.h"
+#include "app/runner/headless.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/platform/data_paths.h"
+#include "engine/platform/desktop_activity.h"
+#include "engine/platform/platform_services.h"
+#include "engine/platform/settings.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "src/common/settings_keys.h"
+#include "src/game/monster/monster_mind.h"
+#include "src/game/player/player_boosters.h"
+#include "src/game/world/key_script.h"
+#include "src/game/world/keys_manager.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// The replaced allocation functions pair malloc with free; the compiler cannot see that they belong
+// together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using namespace nw;
+
+/// The building at level 3 with its intro closed, `count` monsters spread over the key spots of every floor
+/// (awake or asleep) and one more awake beside the player, chasing him.
+class MonsterBuilding {
+ public:
+  MonsterBuilding(int count, bool awake) {
+    runner::startEngine();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nightward-monster-bench";
+    std::filesystem::create_directories(dir);
+    DataPaths::setCurrent(dir.string());
+    Settings::open((dir / "settings.db").string());
+    PlatformServices::setActivity(std::make_shared<DesktopActivity>(DesktopActivitySettings{}));
+    SceneFiles::useBuildList(runner::gameScenes());
+    Random::seed(7);
+    Time::setTimeScale(1);
+    Settings::setInt(game::keys::kLevel, 3);
+    World& world = World::get();
+    std::string error;
+    if (!world.loadSceneNow(1, &error)) return;
+    world.frame(kFrame);
+    if (!UI::clickButtonOn("TLevel3Close")) return;
+    for (int i = 0; i < 10; ++i) world.frame(kFrame);
+
+    if (auto* boosters = game::PlayerBoosters::Instance()) {
+      boosters->invincible_on = true;
+      boosters->invincible_timer = 1e9f;
+    }
+    std::unique_ptr<SceneObject> original = SceneFiles::loadTemplate("templates/monster.json", error);
+    if (!original) return;
+    std::vector<Vec3> spots;
+    if (const game::KeysManager* keys = game::KeysManager::Instance())
+      for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0})
+        for (const auto& k : *floor)
+          if (const game::KeyScript* key = k.get()) spots.push_back(key->transform().position());
+    if (spots.empty()) return;
+    for (int i = 0; i < count; ++i) place(*original, spots[static_cast<size_t>(i) % spots.size()], awake);
+    SceneObject* player = world.findWithTag("Player");
+    if (!player) return;
+    chaser = place(*original, player->transform().position() + Vec3{0, 0, 1.5f}, true);
+    chaser->noticeSoundDistance = 1e6f;
+    ready = true;
+  }
+  /// Where every monster stands now.
+  std::vector<Vec3> positions() const {
+    std::vector<Vec3> out;
+    for (const Ref<game::MonsterMind>& m : minds)
+      if (const game::MonsterMind* mind = m.get()) out.push_back(mind->transform().position());
+    return out;
+  }
+  int chasing() const {
+    int n = 0;
+    for (const Ref<game::MonsterMind>& m : minds)
+      if (const game::MonsterMind* mind = m.get(); mind && mind->isChasingPlayer) ++n;
+    return n;
+  }
+  /// The chaser hears the player wherever he is: each call starts a chase towards him.
+  void startChase() {
+    if (game::MonsterMind* m = chaser.get()) m->NoticeSound();
+  }
+  std::vector<Ref<game::MonsterMind>> minds;
+  Ref<game::MonsterMind> chaser;
+  ~MonsterBuilding() {
+    World::reset();
+    Settings::close();
+    PlatformServices::reset();
+  }
+  static constexpr float kFrame = 1.0f / 60.0f;
+  bool ready = false;
+
+ private:
+  game::MonsterMind* place(const SceneObject& original, const Vec3& at, bool awake) {
+    SceneObject* m = World::get().instantiate(original);
+    if (auto* agent = m->getComponent<NavAgent>()) agent->warp(at);
+    auto* mind = m->getComponent<game::MonsterMind>();
+    mind->myMainFloor = 2;
+    if (awake) mind->setEnabled(true);
+    minds.emplace_back(mind);
+    return mind;
+  }
+};
+
+void monsterStep(benchmark::State& state, bool awake) {
+  Log::disableForRest();
+  MonsterBuilding building(static_cast<int>(state.range(0)), awake);
+  if (!building.ready) {
+    state.SkipWithError("the building or the monster template did not load");
+    return;
+  }
+  World& world = World::get();
+  for (int i = 0; i < 120; ++i) world.frame(MonsterBuilding::kFrame);  // settle: paths, caches, contacts
+  building.startChase();
+  world.frame(MonsterBuilding::kFrame);
+  const int chasingAtStart = building.chasing();
+  const std::vector<Vec3> start = building.positions();
+  const long long before = gAllocations.load();
+  for (auto _ : state) world.frame(MonsterBuilding::kFrame);
+  const long long allocations = gAllocations.load() - before;
+  const std::vector<Vec3> end = building.positions();
+  int moved = 0;
+  for (size_t i = 0; i < start.size() && i < end.size(); ++i)
+    if (distance(start[i], end[i]) > 0.5f) ++moved;
+  state.counters["moved"] = moved;
+  state.counters["chasing"] = chasingAtStart;
+  state.counters["timeScale"] = Time::timeScale();
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_MonsterStep(benchmark::State& state) { monsterStep(state, true); }
+void BM_MonsterStepAsleep(benchmark::State& state) { monsterStep(state, false); }
+
+BENCHMARK(BM_MonsterStep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonsterStepAsleep)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
