@@ -1,5 +1,6 @@
-// Navigation: a path request through NavAgent against the same request in bare Detour calls, and building
-// the test level's mesh against loading it from the cache.
+// Navigation: a path request through NavAgent against the same request in bare Detour calls, a monster's
+// path cut at a closed door, a door opening and closing under agents that walk through it, and building the
+// test level's mesh against loading it from the cache.
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -7,10 +8,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -49,6 +52,54 @@ void BM_NavAgentPath(benchmark::State& state) {
   World::reset();
 }
 BENCHMARK(BM_NavAgentPath);
+
+// A walker of the cut rule asks for a point behind the closed door of the test level (its scene objects).
+void BM_NavAgentCutPath(benchmark::State& state) {
+  World::reset();
+  World::get().beginScene("NavBench");
+  NavMesh::get().setCacheDirectory("");
+  NavMesh::get().clear();
+  NavDoorway* door = test::makeNavTestLevel(World::get());
+  door->setOpen(false);
+  SceneObject* o = World::get().createObject("Agent");
+  o->transform().setPosition(kFrom);
+  auto* agent = o->addComponent<NavAgent>();
+  agent->doorRule = NavDoorRule::CutAtClosed;
+  World::get().wakeActiveScene();
+  for (auto _ : state) {
+    if (!agent->setDestination(kTo) || agent->pathStatus() != NavPathStatus::Cut)
+      state.SkipWithError("no cut path");
+    benchmark::DoNotOptimize(agent->remainingDistance());
+  }
+  World::reset();
+}
+BENCHMARK(BM_NavAgentCutPath);
+
+// The test level's door closes and opens again while `range(0)` agents have paths through it; each closing
+// and opening is a flag change plus marking the agents that must plan again (they do at their next step).
+void BM_NavDoorwayToggle(benchmark::State& state) {
+  World::reset();
+  World::get().beginScene("NavBench");
+  NavMesh::get().setCacheDirectory("");
+  NavMesh::get().clear();
+  NavDoorway* door = test::makeNavTestLevel(World::get());
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < state.range(0); ++i) {
+    SceneObject* o = World::get().createObject("Agent" + std::to_string(i));
+    o->transform().setPosition(kFrom);
+    agents.push_back(o->addComponent<NavAgent>());
+    agents.back()->doorRule = NavDoorRule::CutAtClosed;
+  }
+  World::get().wakeActiveScene();
+  for (NavAgent* a : agents)
+    if (!a->setDestination(kTo)) state.SkipWithError("no path");
+  for (auto _ : state) {
+    door->setOpen(false);
+    door->setOpen(true);
+  }
+  World::reset();
+}
+BENCHMARK(BM_NavDoorwayToggle)->Arg(0)->Arg(100);
 
 // The same request as an agent makes it: the agent's polygon and the destination's, the polygon path, and
 // the corners along it.

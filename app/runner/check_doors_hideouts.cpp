@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/nav/nav_obstacle.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
@@ -68,19 +68,19 @@ class DoorwaysShut {
   explicit DoorwaysShut(const std::vector<std::vector<DoorScript*>>& floors) {
     for (const auto& doors : floors)
       for (DoorScript* d : doors)
-        if (NavObstacle* o = d->doorway.get()) {
-          saved_.emplace_back(o, o->enabled());
-          o->setEnabled(true);
+        if (NavDoorway* w = d->doorway.get()) {
+          saved_.emplace_back(w, w->isOpen());
+          w->setOpen(false);
         }
   }
   ~DoorwaysShut() {
-    for (auto [o, was] : saved_) o->setEnabled(was);
+    for (auto [w, wasOpen] : saved_) w->setOpen(wasOpen);
   }
   DoorwaysShut(const DoorwaysShut&) = delete;
   DoorwaysShut& operator=(const DoorwaysShut&) = delete;
 
  private:
-  std::vector<std::pair<NavObstacle*, bool>> saved_;
+  std::vector<std::pair<NavDoorway*, bool>> saved_;
 };
 
 bool walkable(const Vec3& from, const Vec3& to) {

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "app/runner/check_doors_hideouts.h"
+#include "app/runner/check_menu.h"
 #include "app/runner/check_player.h"
 #include "app/runner/engine_setup.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/log.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/nav/nav_obstacle.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
@@ -151,8 +152,8 @@ void checkStructure(Check& check, game::DoorsManager& doors, game::KeysManager& 
       if (!taggedDescendant(o, game::tags::kDoorIn)) check.fail(&o, "the door has no \"DoorIn\" child");
       if (!taggedDescendant(o, game::tags::kDoorOut)) check.fail(&o, "the door has no \"DoorOut\" child");
       if (!d->doorPositive && !d->doorNegative) check.fail(&o, "the door has no leaf");
-      if (!d->doorway && !o.getComponentInChildren<NavObstacle>(true))
-        check.fail(&o, "the door has no doorway obstacle");
+      if (!d->doorway && !o.getComponentInChildren<NavDoorway>(true))
+        check.fail(&o, "the door has no doorway of the navigation mesh");
     }
     for (const Ref<KeyScript>& ref : *keyLists[f]) {
       const KeyScript* k = ref.get();
@@ -270,9 +271,9 @@ void setDoorways(game::DoorsManager& doors, bool closed) {
   for (const auto* list : {&doors.doors0, &doors.doors1, &doors.doors2})
     for (const auto& d : *list) {
       if (!d) continue;
-      NavObstacle* o =
-          d->doorway ? d->doorway.get() : d->gameObject().getComponentInChildren<NavObstacle>(true);
-      if (o) o->setEnabled(closed);
+      NavDoorway* w =
+          d->doorway ? d->doorway.get() : d->gameObject().getComponentInChildren<NavDoorway>(true);
+      if (w) w->setOpen(!closed);
     }
 }
 
@@ -635,6 +636,8 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   findRooms(lv, *doors);
   if (check.failures() == 0) checkLevels(check, lv, *doors, *keys);
   summary(check, lv, *doors, *keys);
+  checkMenu(options.menuScene,
+            [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   Settings::close();
   return check.failures();
 }

@@ -74,13 +74,15 @@ bool NavAgent::sync() {
   }
   mesh.applyPendingCarves();
   const bool moved = located_ && distance(transform().position(), lastWritten_) > kMovedTolerance;
-  if (located_ && !moved && meshVersion_ == mesh.version()) return true;
+  if (located_ && !moved && meshVersion_ == mesh.version() && !leaveDoorway_ && !replan_) return true;
   if (located_ && !moved) {
-    // The mesh changed under the agent: its polygons may be gone; find its place again from where it is.
+    // The mesh changed under the agent (its polygons may be gone), or a doorway closed around it, or its path
+    // crosses a doorway that changed: find its place again from where it is.
     const Vec3 at = toVec(state_->corridor.getPos());
     Vec3 nearest;
     const dtPolyRef ref = mesh.nearestPoly(at, mesh.locateExtents(), nearest);
     meshVersion_ = mesh.version();
+    leaveDoorway_ = replan_ = false;
     if (!ref) {
       located_ = false;
       resetPath();
@@ -93,8 +95,25 @@ bool NavAgent::sync() {
     resetPath();
     return false;
   }
+  leaveDoorway_ = replan_ = false;
   if (hasPath_ || pathPending_) plan();
   return true;
+}
+
+void NavAgent::doorwayChanged(const NavDoorway& doorway) {
+  if (!located_) return;
+  const std::vector<unsigned int>& polys = doorway.polys_;
+  auto inside = [&](dtPolyRef ref) { return std::find(polys.begin(), polys.end(), ref) != polys.end(); };
+  const dtPathCorridor& c = state_->corridor;
+  if (!doorway.isOpen() && inside(c.getFirstPoly())) leaveDoorway_ = true;
+  if (!hasPath_) return;
+  if (pathStatus_ == NavPathStatus::Cut && cutAt_.get() == &doorway) {
+    replan_ = true;
+  } else if (pathStatus_ == NavPathStatus::Partial && doorRule == NavDoorRule::StopAtClosed) {
+    replan_ = true;
+  } else {
+    for (int i = 0; i < c.getPathCount() && !replan_; ++i) replan_ = inside(c.getPath()[i]);
+  }
 }
 
 bool NavAgent::plan() {
@@ -102,9 +121,11 @@ bool NavAgent::plan() {
   dtPathCorridor& c = state_->corridor;
   pathPending_ = false;
   Vec3 end;
-  bool partial = false;
-  const int n = mesh.planPolys(c.getFirstPoly(), toVec(c.getPos()), requested_, end, partial);
+  NavPathStatus status = NavPathStatus::Failed;
+  NavDoorway* cut = nullptr;
+  const int n = mesh.planPolys(c.getFirstPoly(), toVec(c.getPos()), requested_, doorRule, end, status, cut);
   meshVersion_ = mesh.version();
+  cutAt_ = cut;
   if (n == 0) {
     hasPath_ = false;
     pathStatus_ = NavPathStatus::Failed;
@@ -117,7 +138,7 @@ bool NavAgent::plan() {
   c.setCorridor(&end.x, mesh.pathPolys(), n);
   destination_ = end;
   hasPath_ = true;
-  pathStatus_ = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  pathStatus_ = status;
   updateRemaining();
   return true;
 }

@@ -8,10 +8,18 @@
 // An agent keeps its path across obstacle changes: when the mesh changes under it, it plans again from where
 // it stands. A destination that cannot be reached gives a partial path to the reachable point nearest it;
 // arriving there ends the path like any arrival (hasPath() false) while pathStatus() stays Partial.
+//
+// Doorways (NavDoorway): `doorRule` says how the agent's paths treat closed ones. With CutAtClosed the path
+// ends in front of the first closed doorway on the way (pathStatus() Cut, cutAt() that doorway); arriving
+// there ends the path like any arrival. Whatever the rule, the agent never walks or is pushed into a closed
+// doorway; one that closes around it puts it back on the nearest surface outside. A doorway that opens or
+// closes makes the agent plan again only when its path passes through it, was cut at it, or (StopAtClosed)
+// ends short of its target.
 
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_types.h"
 #include "engine/scene/component_types.h"
 
@@ -39,6 +47,8 @@ class NavAgent : public Behaviour {
   bool updateRotation = true;
   /// Height of the object's position above the agent's point on the mesh, m.
   float baseOffset = 0.0f;
+  /// How the agent's paths treat closed doorways.
+  NavDoorRule doorRule = NavDoorRule::StopAtClosed;
 
   template <class V>
   void reflect(V& v) {
@@ -48,6 +58,7 @@ class NavAgent : public Behaviour {
     v("stoppingDistance", stoppingDistance);
     v("updateRotation", updateRotation);
     v("baseOffset", baseOffset);
+    v("doorRule", doorRule);
   }
 
   void onEnable() override;
@@ -63,6 +74,8 @@ class NavAgent : public Behaviour {
   bool pathPending() const { return pathPending_; }
   /// Whether the current (or last) path reaches its destination.
   NavPathStatus pathStatus() const { return pathStatus_; }
+  /// The closed doorway the current (or last) path was cut at; null unless pathStatus() is Cut.
+  NavDoorway* cutAt() const { return pathStatus_ == NavPathStatus::Cut ? cutAt_.get() : nullptr; }
   /// Length along the path left to walk, m: 0 without a path, infinite while a path is pending.
   float remainingDistance() const;
   /// Drops the path; the agent stops where it is.
@@ -90,6 +103,8 @@ class NavAgent : public Behaviour {
   void writePosition(const Vec3& onMesh);
   void arrive();
   void updateRemaining();
+  /// Called by the mesh when `doorway` opened or closed: marks what must be done at the next sync.
+  void doorwayChanged(const NavDoorway& doorway);
 
   std::unique_ptr<detail::NavAgentState> state_;
   Vec3 destination_{};
@@ -99,6 +114,10 @@ class NavAgent : public Behaviour {
   float currentSpeed_ = 0;
   float remaining_ = 0;
   uint64_t meshVersion_ = 0;
+  Ref<NavDoorway> cutAt_;
+  /// Set by doorway changes: step out of a doorway that closed around the agent; plan the path again.
+  bool leaveDoorway_ = false;
+  bool replan_ = false;
   bool located_ = false;
   bool hasPath_ = false;
   bool pathPending_ = false;

@@ -142,6 +142,15 @@ bool bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings, N
         return false;
       solid.reset();
       if (!rcErodeWalkableArea(&ctx, tcfg.walkableRadius, *chf)) return false;
+      for (const NavDoorwayVolume& d : geometry.doorways()) {
+        float poly[12];
+        for (int i = 0; i < 4; ++i) {
+          poly[i * 3] = d.corners[i].x;
+          poly[i * 3 + 1] = d.corners[i].y;
+          poly[i * 3 + 2] = d.corners[i].z;
+        }
+        rcMarkConvexPolyArea(&ctx, poly, 4, d.minY, d.maxY, kNavDoorwayArea, *chf);
+      }
 
       std::unique_ptr<rcHeightfieldLayerSet, HeightfieldDeleter> lset(rcAllocHeightfieldLayerSet());
       if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset))

@@ -11,6 +11,10 @@
 
 namespace nw {
 
+/// Area id of the walkable surface inside a doorway volume (other walkable surface has area 0 in the
+/// runtime mesh).
+inline constexpr uint8_t kNavDoorwayArea = 1;
+
 struct NavBakedMesh {
   /// Key of the inputs (NavGeometry::hash) this was baked from.
   uint64_t key = 0;

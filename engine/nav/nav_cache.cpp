@@ -12,7 +12,7 @@
 namespace nw {
 namespace {
 constexpr char kMagic[8] = {'N', 'W', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;
 constexpr uint32_t kMaxEntries = 1u << 20;
 
 struct FileHeader {

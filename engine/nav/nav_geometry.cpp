@@ -7,7 +7,7 @@
 namespace nw {
 namespace {
 // Bumped whenever the meaning of the inputs or the baked format changes, so old cache entries miss.
-constexpr uint32_t kInputFormat = 1;
+constexpr uint32_t kInputFormat = 2;
 
 // Corner i of a unit box: bit 0 picks +x, bit 1 +y, bit 2 +z.
 Vec3 corner(const Vec3& center, const Vec3& half, int i) {
@@ -19,6 +19,37 @@ Vec3 corner(const Vec3& center, const Vec3& half, int i) {
 constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                               {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 }  // namespace
+
+bool NavDoorwayVolume::contains(const Vec3& p) const {
+  if (p.y < minY || p.y > maxY) return false;
+  // Inside a convex footprint: on the same side of every edge.
+  int sign = 0;
+  for (int i = 0; i < 4; ++i) {
+    const Vec3& a = corners[i];
+    const Vec3& b = corners[(i + 1) % 4];
+    const float c = (b.x - a.x) * (p.z - a.z) - (b.z - a.z) * (p.x - a.x);
+    const int s = c > 0 ? 1 : c < 0 ? -1 : 0;
+    if (s == 0) continue;
+    if (sign == 0) sign = s;
+    if (s != sign) return false;
+  }
+  return true;
+}
+
+NavDoorwayVolume makeDoorwayVolume(const Mat4& localToWorld, const Vec3& center, const Vec3& size) {
+  const Vec3 half = size * 0.5f;
+  NavDoorwayVolume v;
+  const int order[4] = {0, 1, 5, 4};  // around the footprint: -x-z, +x-z, +x+z, -x+z
+  for (int i = 0; i < 4; ++i)
+    v.corners[i] = localToWorld.multiplyPoint(corner(center, {half.x, 0, half.z}, order[i]));
+  v.minY = v.maxY = localToWorld.multiplyPoint(corner(center, half, 0)).y;
+  for (int i = 1; i < 8; ++i) {
+    const float y = localToWorld.multiplyPoint(corner(center, half, i)).y;
+    v.minY = std::min(v.minY, y);
+    v.maxY = std::max(v.maxY, y);
+  }
+  return v;
+}
 
 int NavGeometry::addVertex(const Vec3& v) {
   vertices_.push_back(v.x);
@@ -69,6 +100,7 @@ void NavGeometry::clear() {
   vertices_.clear();
   indices_.clear();
   kinds_.clear();
+  doorways_.clear();
 }
 
 bool NavGeometry::bounds(Vec3& min, Vec3& max) const {
@@ -92,6 +124,13 @@ uint64_t NavGeometry::hash(const NavMeshSettings& s) const {
   h = fnv1aValue(static_cast<uint64_t>(indices_.size()), h);
   for (int i : indices_) h = fnv1aValue(static_cast<int32_t>(i), h);
   h = fnv1a(kinds_.data(), kinds_.size(), h);
+  h = fnv1aValue(static_cast<uint64_t>(doorways_.size()), h);
+  for (const NavDoorwayVolume& d : doorways_) {
+    for (const Vec3& c : d.corners)
+      for (float f : {c.x, c.y, c.z}) h = fnv1aValue(f, h);
+    h = fnv1aValue(d.minY, h);
+    h = fnv1aValue(d.maxY, h);
+  }
   return h;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_cache.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_runtime.h"
 #include "engine/nav/nav_surface.h"
@@ -25,6 +26,8 @@ namespace nw {
 static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the navigation layer keeps 32-bit polygon refs");
 
 namespace {
+// Most polygons one doorway is looked for among.
+constexpr int kMaxDoorwayQuery = 64;
 // An obstacle is carved again once it has moved or turned this much.
 constexpr float kRecarveDistance = 0.05f;
 constexpr float kRecarveAngle = 1.0f;
@@ -45,6 +48,8 @@ void gatherSurfaces(const SceneObject& o, NavGeometry& geometry, const NavSettin
     if (auto* s = dynamic_cast<const NavSurface*>(c.get())) {
       if (s->enabled() && !s->destroyRequested())
         geometry.addBox(o.transform().localToWorldMatrix(), s->center, s->size, s->kind);
+    } else if (auto* d = dynamic_cast<const NavDoorway*>(c.get())) {
+      if (d->enabled() && !d->destroyRequested()) geometry.addDoorway(d->worldVolume());
     } else if (auto* n = dynamic_cast<const NavSettings*>(c.get())) {
       if (!settings && n->enabled() && !n->destroyRequested()) settings = n;
     }
@@ -72,7 +77,8 @@ NavMesh::NavMesh()
       pathPolys_(kMaxPathPolys),
       cornerBuffer_(kMaxCorners * 3),
       cornerFlags_(kMaxCorners),
-      cornerPolys_(kMaxCorners) {}
+      cornerPolys_(kMaxCorners),
+      doorwayQuery_(kMaxDoorwayQuery) {}
 
 NavMesh::~NavMesh() = default;
 
@@ -118,6 +124,7 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
   key_ = key;
   ++version_;
   recarveAll();
+  refreshDoorways();
   return true;
 }
 
@@ -155,7 +162,9 @@ bool NavMesh::buildFromScene() {
 
 bool NavMesh::ensureMesh() {
   if (surfacesDirty_) buildFromScene();
-  return runtime_->loaded();
+  if (!runtime_->loaded()) return false;
+  refreshDoorways();
+  return true;
 }
 
 bool NavMesh::hasMesh() { return ensureMesh(); }
@@ -170,30 +179,51 @@ Vec3 NavMesh::destinationExtents() const {
   return {destinationSearchRadius_, settings_.agentHeight, destinationSearchRadius_};
 }
 
-unsigned int NavMesh::nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest) {
+unsigned int NavMesh::nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest,
+                                  NavDoorRule rule) {
   if (!runtime_->loaded()) return 0;
   const float p[3] = {point.x, point.y, point.z};
   const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
   float out[3];
   dtPolyRef ref = 0;
-  if (dtStatusFailed(runtime_->query()->findNearestPoly(p, ext, runtime_->filter(), &ref, out)) || !ref)
+  if (dtStatusFailed(runtime_->query()->findNearestPoly(p, ext, runtime_->pathFilter(rule), &ref, out)) ||
+      !ref)
     return 0;
   nearest = {out[0], out[1], out[2]};
   return ref;
 }
 
-int NavMesh::planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, Vec3& end, bool& partial) {
+int NavMesh::planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule, Vec3& end,
+                       NavPathStatus& status, NavDoorway*& cutAt) {
   dtNavMeshQuery* q = runtime_->query();
+  const dtQueryFilter* filter = runtime_->pathFilter(rule);
+  cutAt = nullptr;
   Vec3 target;
-  const dtPolyRef endRef = nearestPoly(to, destinationExtents(), target);
+  const dtPolyRef endRef = nearestPoly(to, destinationExtents(), target, rule);
   if (!startRef || !endRef) return 0;
   const float s[3] = {start.x, start.y, start.z};
   const float e[3] = {target.x, target.y, target.z};
   int n = 0;
-  const dtStatus st =
-      q->findPath(startRef, endRef, s, e, runtime_->filter(), pathPolys_.data(), &n, kMaxPathPolys);
+  const dtStatus st = q->findPath(startRef, endRef, s, e, filter, pathPolys_.data(), &n, kMaxPathPolys);
   if (dtStatusFailed(st) || n == 0) return 0;
-  partial = pathPolys_[static_cast<size_t>(n) - 1] != endRef;
+  const bool partial = pathPolys_[static_cast<size_t>(n) - 1] != endRef;
+  status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  if (rule == NavDoorRule::CutAtClosed) {
+    // The path ends where it would step into the first closed doorway.
+    const dtNavMesh* mesh = runtime_->mesh();
+    for (int i = 1; i < n; ++i) {
+      unsigned short flags = 0;
+      mesh->getPolyFlags(pathPolys_[static_cast<size_t>(i)], &flags);
+      if (!(flags & detail::NavRuntime::kClosedFlag)) continue;
+      Vec3 middle;
+      if (!portalMiddle(pathPolys_[static_cast<size_t>(i) - 1], pathPolys_[static_cast<size_t>(i)], middle))
+        break;
+      end = middle;
+      status = NavPathStatus::Cut;
+      cutAt = doorwayOf(pathPolys_[static_cast<size_t>(i)]);
+      return i;
+    }
+  }
   if (partial) {
     float c[3];
     bool over = false;
@@ -204,15 +234,40 @@ int NavMesh::planPolys(unsigned int startRef, const Vec3& start, const Vec3& to,
   return n;
 }
 
-NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out) {
+bool NavMesh::portalMiddle(unsigned int from, unsigned int to, Vec3& middle) const {
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  if (dtStatusFailed(runtime_->mesh()->getTileAndPolyByRef(from, &tile, &poly))) return false;
+  for (unsigned int i = poly->firstLink; i != DT_NULL_LINK; i = tile->links[i].next) {
+    const dtLink& link = tile->links[i];
+    if (link.ref != to) continue;
+    const float* a = &tile->verts[poly->verts[link.edge] * 3];
+    const float* b = &tile->verts[poly->verts[(link.edge + 1) % poly->vertCount] * 3];
+    // A link across a tile edge may cover only part of the polygon's edge.
+    float t0 = 0, t1 = 1;
+    if (link.side != 0xff) {
+      t0 = static_cast<float>(link.bmin) / 255.0f;
+      t1 = static_cast<float>(link.bmax) / 255.0f;
+    }
+    const float t = (t0 + t1) * 0.5f;
+    middle = {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
+    return true;
+  }
+  return false;
+}
+
+NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out, NavDoorRule rule,
+                                NavDoorway** cutAt) {
   out.status = NavPathStatus::Failed;
   out.corners.clear();
+  if (cutAt) *cutAt = nullptr;
   if (!ensureMesh()) return out.status;
   applyPendingCarves();
   Vec3 start, end;
   const dtPolyRef startRef = nearestPoly(from, locateExtents(), start);
-  bool partial = false;
-  const int n = planPolys(startRef, start, to, end, partial);
+  NavPathStatus status = NavPathStatus::Failed;
+  NavDoorway* cut = nullptr;
+  const int n = planPolys(startRef, start, to, rule, end, status, cut);
   if (n == 0) return out.status;
   const float s[3] = {start.x, start.y, start.z};
   const float e[3] = {end.x, end.y, end.z};
@@ -223,7 +278,8 @@ NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out) 
     return out.status;
   for (int i = 0; i < count; ++i)
     out.corners.push_back({cornerBuffer_[i * 3], cornerBuffer_[i * 3 + 1], cornerBuffer_[i * 3 + 2]});
-  out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+  out.status = status;
+  if (cutAt) *cutAt = cut;
   return out.status;
 }
 
@@ -249,6 +305,89 @@ std::optional<NavHit> NavMesh::samplePosition(const Vec3& point, float maxDistan
 void NavMesh::registerAgent(NavAgent& agent) {
   dropDead(agents_);
   if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.emplace_back(&agent);
+}
+
+void NavMesh::registerDoorway(NavDoorway& doorway) {
+  dropDead(doorways_);
+  if (std::find(doorways_.begin(), doorways_.end(), &doorway) == doorways_.end())
+    doorways_.emplace_back(&doorway);
+  doorway.polys_.clear();
+  doorway.polysVersion_ = 0;
+  doorwaysDirty_ = true;
+  markSurfacesChanged();
+}
+
+void NavMesh::unregisterDoorway(NavDoorway& doorway) {
+  doorways_.erase(std::remove_if(doorways_.begin(), doorways_.end(),
+                                 [&](const Ref<NavDoorway>& r) { return !r || r == &doorway; }),
+                  doorways_.end());
+  doorway.polys_.clear();
+  doorway.polysVersion_ = 0;
+  markSurfacesChanged();
+}
+
+void NavMesh::refreshDoorways() {
+  if (!runtime_->loaded() || (!doorwaysDirty_ && doorwaysVersion_ == version_)) return;
+  doorwaysDirty_ = false;
+  doorwaysVersion_ = version_;
+  dropDead(doorways_);
+  const dtNavMesh* mesh = runtime_->mesh();
+  dtQueryFilter all;
+  all.setIncludeFlags(0xffff);
+  all.setExcludeFlags(0);
+  for (const auto& r : doorways_) {
+    NavDoorway& d = *r.get();
+    if (d.polysVersion_ == version_) continue;
+    d.polysVersion_ = version_;
+    d.polys_.clear();
+    const NavDoorwayVolume v = d.worldVolume();
+    Vec3 lo = v.corners[0], hi = v.corners[0];
+    for (const Vec3& c : v.corners) {
+      lo = {std::min(lo.x, c.x), 0, std::min(lo.z, c.z)};
+      hi = {std::max(hi.x, c.x), 0, std::max(hi.z, c.z)};
+    }
+    const float centre[3] = {(lo.x + hi.x) * 0.5f, (v.minY + v.maxY) * 0.5f, (lo.z + hi.z) * 0.5f};
+    const float half[3] = {(hi.x - lo.x) * 0.5f, (v.maxY - v.minY) * 0.5f, (hi.z - lo.z) * 0.5f};
+    int n = 0;
+    runtime_->query()->queryPolygons(centre, half, &all, doorwayQuery_.data(), &n, kMaxDoorwayQuery);
+    for (int i = 0; i < n; ++i) {
+      const dtMeshTile* tile = nullptr;
+      const dtPoly* poly = nullptr;
+      if (dtStatusFailed(mesh->getTileAndPolyByRef(doorwayQuery_[static_cast<size_t>(i)], &tile, &poly)) ||
+          poly->getArea() != kNavDoorwayArea || poly->vertCount == 0)
+        continue;
+      Vec3 middle{0, 0, 0};
+      for (int k = 0; k < poly->vertCount; ++k) {
+        const float* p = &tile->verts[poly->verts[k] * 3];
+        middle = middle + Vec3{p[0], p[1], p[2]};
+      }
+      middle = middle * (1.0f / static_cast<float>(poly->vertCount));
+      if (v.contains(middle)) d.polys_.push_back(doorwayQuery_[static_cast<size_t>(i)]);
+    }
+    flagDoorway(d);
+  }
+}
+
+void NavMesh::flagDoorway(const NavDoorway& doorway) {
+  using detail::NavRuntime;
+  const unsigned short flags =
+      NavRuntime::kWalkFlag | NavRuntime::kDoorwayFlag | (doorway.open_ ? 0 : NavRuntime::kClosedFlag);
+  for (unsigned int ref : doorway.polys_) runtime_->mesh()->setPolyFlags(ref, flags);
+}
+
+NavDoorway* NavMesh::doorwayOf(unsigned int ref) {
+  for (const auto& r : doorways_)
+    if (NavDoorway* d = r.get(); d && std::find(d->polys_.begin(), d->polys_.end(), ref) != d->polys_.end())
+      return d;
+  return nullptr;
+}
+
+void NavMesh::doorwayChanged(NavDoorway& doorway) {
+  if (!runtime_->loaded() || doorway.polysVersion_ != version_) return;  // flagged when next found
+  flagDoorway(doorway);
+  dropDead(agents_);
+  for (const auto& r : agents_)
+    if (NavAgent* a = r.get()) a->doorwayChanged(doorway);
 }
 
 void NavMesh::registerObstacle(NavObstacle& obstacle) {
@@ -293,7 +432,10 @@ void NavMesh::applyCarves() {
     o.carveHandle_ = runtime_->addCarve(shape);
     o.carved_ = shape;
   }
-  if (runtime_->update()) ++version_;
+  if (runtime_->update()) {
+    ++version_;
+    refreshDoorways();
+  }
 }
 
 void NavMesh::stepAgents(float dt) {
@@ -313,6 +455,7 @@ void NavMesh::preUpdate() {
 void NavMesh::sceneUnloaded() {
   dropDead(agents_);
   dropDead(obstacles_);
+  dropDead(doorways_);
   clear();
   surfacesDirty_ = false;
 }

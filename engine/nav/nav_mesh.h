@@ -1,12 +1,14 @@
 #pragma once
 // The navigation service: the one walkable mesh of the loaded scenes and the queries on it.
 //
-// The mesh is built from the scene's NavSurface boxes with the agent size of its NavSettings when a scene is
-// built, and again whenever surfaces are enabled, disabled or destroyed (at the next query or frame). A build
-// first looks in the cache directory for an entry made from the same inputs. NavObstacle carves and the
-// movement of NavAgents are applied at the start of each update pass (preUpdate), agents only while the time
-// scale is above 0. Queries reuse buffers owned by the service and do not allocate, except for the corners
-// written into the caller's NavPath (whose vector keeps its capacity between calls).
+// The mesh is built from the scene's NavSurface boxes and NavDoorway volumes with the agent size of its
+// NavSettings when a scene is built, and again whenever surfaces or doorways are enabled, disabled or
+// destroyed (at the next query or frame). A build first looks in the cache directory for an entry made from
+// the same inputs. Opening and closing a doorway changes flags on its polygons only (see NavDoorway).
+// NavObstacle carves and the movement of NavAgents are applied at the start of each update pass (preUpdate),
+// agents only while the time scale is above 0. Queries reuse buffers owned by the service and do not
+// allocate, except for the corners written into the caller's NavPath (whose vector keeps its capacity between
+// calls).
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,7 @@ class dtNavMesh;
 namespace nw {
 
 class NavAgent;
+class NavDoorway;
 class NavObstacle;
 namespace detail {
 class NavRuntime;
@@ -46,8 +49,9 @@ class NavMesh : public EngineSystem {
   /// from the cache when an intact entry for the same inputs is there, otherwise built (and cached). False,
   /// with no mesh, when nothing is walkable or the settings are out of range.
   bool build(const NavGeometry& geometry, const NavMeshSettings& settings);
-  /// Builds from the enabled NavSurface components on active objects of the loaded scenes (woken or not),
-  /// with the settings of the first enabled NavSettings (defaults without one). No surfaces: no mesh.
+  /// Builds from the enabled NavSurface and NavDoorway components on active objects of the loaded scenes
+  /// (woken or not), with the settings of the first enabled NavSettings (defaults without one). No surfaces:
+  /// no mesh.
   bool buildFromScene();
   /// Marks the scene's surfaces as changed; the mesh is brought up to date at the next query or frame.
   void markSurfacesChanged() { surfacesDirty_ = true; }
@@ -59,10 +63,13 @@ class NavMesh : public EngineSystem {
   /// Changes whenever the walkable surface changes (a new mesh, a carve added, moved or lifted).
   uint64_t version() const { return version_; }
 
-  /// A path from near `from` to `to`. Complete: it ends at `to`'s point on the mesh. Partial: `to` cannot be
-  /// reached and the path ends at the reachable point nearest it. Failed (no corners): no mesh near `from`,
-  /// nor near `to` within destinationSearchRadius().
-  NavPathStatus findPath(const Vec3& from, const Vec3& to, NavPath& out);
+  /// A path from near `from` to `to` for a walker of `rule`. Complete: it ends at `to`'s point on the mesh.
+  /// Partial: `to` cannot be reached and the path ends at the reachable point nearest it. Cut (CutAtClosed
+  /// only): it ends in front of the first closed doorway on the way, which `cutAt` (when given) receives.
+  /// Failed (no corners): no mesh near `from`, nor near `to` within destinationSearchRadius(). The start is
+  /// never inside a closed doorway: a point there starts from the nearest surface outside it.
+  NavPathStatus findPath(const Vec3& from, const Vec3& to, NavPath& out,
+                         NavDoorRule rule = NavDoorRule::StopAtClosed, NavDoorway** cutAt = nullptr);
   /// Nearest point on the mesh within `maxDistance` m of `point`, over all areas; nothing when there is none.
   std::optional<NavHit> samplePosition(const Vec3& point, float maxDistance);
 
@@ -84,22 +91,38 @@ class NavMesh : public EngineSystem {
 
  private:
   friend class NavAgent;
+  friend class NavDoorway;
   friend class NavObstacle;
   NavMesh();
   /// Rebuilds from the scene when surfaces changed; true when a mesh is there.
   bool ensureMesh();
-  /// Nearest polygon to `point` within `halfExtents`; 0 when none. `nearest` is its closest point.
-  unsigned int nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest);
+  /// Nearest polygon to `point` within `halfExtents` that `rule`'s paths may use (by default: any but a
+  /// closed doorway's); 0 when none. `nearest` is its closest point.
+  unsigned int nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest,
+                           NavDoorRule rule = NavDoorRule::StopAtClosed);
   /// Half extents used to find the polygon an agent stands on (or the nearest one to step back onto).
   Vec3 locateExtents() const;
   /// Half extents used to find a destination on the mesh.
   Vec3 destinationExtents() const;
-  /// A polygon path from (startRef, start) towards `to` into the shared buffer; its length, 0 on failure.
-  /// `end` becomes the path's last point (on the mesh), `partial` tells whether `to` was not reached.
-  int planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, Vec3& end, bool& partial);
+  /// A polygon path from (startRef, start) towards `to` for a walker of `rule` into the shared buffer; its
+  /// length, 0 on failure. `end` becomes the path's last point (on the mesh), `status` Complete, Partial or
+  /// Cut, `cutAt` the doorway a Cut path ends at (null otherwise).
+  int planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule, Vec3& end,
+                NavPathStatus& status, NavDoorway*& cutAt);
   const unsigned int* pathPolys() const { return pathPolys_.data(); }
 
   void registerAgent(NavAgent& agent);
+  void registerDoorway(NavDoorway& doorway);
+  void unregisterDoorway(NavDoorway& doorway);
+  /// Writes the doorway's state into its polygons and tells the agents it concerns.
+  void doorwayChanged(NavDoorway& doorway);
+  /// Finds the polygons of doorways not yet found in the current mesh and flags them.
+  void refreshDoorways();
+  void flagDoorway(const NavDoorway& doorway);
+  /// The doorway whose polygons include `ref`; null when none.
+  NavDoorway* doorwayOf(unsigned int ref);
+  /// Middle of the edge between two neighbouring polygons; false when they share none.
+  bool portalMiddle(unsigned int from, unsigned int to, Vec3& middle) const;
   void registerObstacle(NavObstacle& obstacle);
   void unregisterObstacle(NavObstacle& obstacle);
   void recarveAll();
@@ -128,6 +151,11 @@ class NavMesh : public EngineSystem {
   std::vector<float> cornerBuffer_;
   std::vector<unsigned char> cornerFlags_;
   std::vector<unsigned int> cornerPolys_;
+  std::vector<Ref<NavDoorway>> doorways_;
+  /// Mesh version whose doorway polygons were last found; doorwaysDirty_ when a doorway joined since.
+  uint64_t doorwaysVersion_ = 0;
+  bool doorwaysDirty_ = false;
+  std::vector<unsigned int> doorwayQuery_;
 };
 
 }  // namespace nw

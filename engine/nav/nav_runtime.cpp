@@ -60,6 +60,7 @@ class WalkFlags : public dtTileCacheMeshProcess {
     for (int i = 0; i < params->polyCount; ++i) {
       if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = 0;
       polyFlags[i] = NavRuntime::kWalkFlag;
+      if (polyAreas[i] == kNavDoorwayArea) polyFlags[i] |= NavRuntime::kDoorwayFlag;
     }
   }
 };
@@ -80,6 +81,7 @@ struct NavRuntime::Parts {
   ScratchAlloc scratch;
   WalkFlags walkFlags;
   dtQueryFilter filter;
+  dtQueryFilter throughDoors;
   dtTileCache* cache = nullptr;
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
@@ -89,7 +91,9 @@ struct NavRuntime::Parts {
 
 NavRuntime::NavRuntime() : parts_(std::make_unique<Parts>()) {
   parts_->filter.setIncludeFlags(kWalkFlag);
-  parts_->filter.setExcludeFlags(0);
+  parts_->filter.setExcludeFlags(kClosedFlag);
+  parts_->throughDoors.setIncludeFlags(kWalkFlag);
+  parts_->throughDoors.setExcludeFlags(0);
 }
 
 NavRuntime::~NavRuntime() { clear(); }
@@ -109,6 +113,9 @@ bool NavRuntime::loaded() const { return parts_->query != nullptr; }
 dtNavMesh* NavRuntime::mesh() const { return parts_->mesh; }
 dtNavMeshQuery* NavRuntime::query() const { return parts_->query; }
 const dtQueryFilter* NavRuntime::filter() const { return &parts_->filter; }
+const dtQueryFilter* NavRuntime::pathFilter(NavDoorRule rule) const {
+  return rule == NavDoorRule::CutAtClosed ? &parts_->throughDoors : &parts_->filter;
+}
 
 bool NavRuntime::load(NavBakedMesh& baked) {
   clear();

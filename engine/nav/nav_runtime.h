@@ -1,12 +1,13 @@
 #pragma once
 // The live Detour objects behind the navigation service: the tile cache, the mesh it keeps up to date, one
-// query object with its node pool, and the walk filter. Used only inside engine/nav.
+// query object with its node pool, and the walkers' filters. Used only inside engine/nav.
 
 #include <cstdint>
 #include <memory>
 
 #include "engine/core/math.h"
 #include "engine/nav/nav_bake.h"
+#include "engine/nav/nav_types.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -30,8 +31,12 @@ struct NavCarveShape {
 
 class NavRuntime {
  public:
-  /// Poly flag of walkable surface; the filter includes exactly this.
+  /// Poly flag of walkable surface; every filter includes exactly this.
   static constexpr unsigned short kWalkFlag = 1;
+  /// Poly flag of the surface inside a doorway volume (area kNavDoorwayArea), set when a tile is built.
+  static constexpr unsigned short kDoorwayFlag = 2;
+  /// Poly flag of a closed doorway's polygons, set and cleared as doorways close and open.
+  static constexpr unsigned short kClosedFlag = 4;
   static constexpr int kMaxQueryNodes = 4096;
 
   NavRuntime();
@@ -47,7 +52,11 @@ class NavRuntime {
 
   dtNavMesh* mesh() const;
   dtNavMeshQuery* query() const;
+  /// The filter that keeps out closed doorways: moves and locating of every walker, paths of
+  /// NavDoorRule::StopAtClosed.
   const dtQueryFilter* filter() const;
+  /// The filter paths of walkers of `rule` are planned with.
+  const dtQueryFilter* pathFilter(NavDoorRule rule) const;
 
   /// Queues a carve and returns its handle; 0 when the cache holds no more obstacles.
   uint32_t addCarve(const NavCarveShape& shape);

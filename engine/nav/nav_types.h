@@ -1,15 +1,33 @@
 #pragma once
 // Plain values the navigation layer hands in and out: build settings, path results, sample hits.
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/math.h"
 
 namespace nw {
 
-/// How far a path request got. Partial paths end at the reachable point nearest the target.
-enum class NavPathStatus { Complete, Partial, Failed };
+/// How far a path request got. Partial paths end at the reachable point nearest the target. Cut paths end
+/// in front of the first closed doorway on the way (walkers of NavDoorRule::CutAtClosed only).
+enum class NavPathStatus { Complete, Partial, Failed, Cut };
+
+/// How a walker treats the doorways of the mesh (NavDoorway volumes).
+enum class NavDoorRule : uint8_t {
+  /// A closed doorway is a wall: paths go around it (or end at the reachable point nearest the target), and
+  /// moves stop at it.
+  StopAtClosed,
+  /// Paths are planned through doorways whatever their state and end at the first closed one on the way,
+  /// in the middle of the edge where the walker would step into it. Moves still stop at closed doorways.
+  CutAtClosed,
+};
+
+inline std::span<const char* const> enumNames(NavDoorRule) {
+  static constexpr std::array<const char*, 2> kNames = {"StopAtClosed", "CutAtClosed"};
+  return kNames;
+}
 
 /// Agent size and voxel resolution the walkable surface is built for. Lengths in metres.
 struct NavMeshSettings {

@@ -1,6 +1,7 @@
 #include "engine/nav/register_nav.h"
 
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_surface.h"
@@ -12,6 +13,7 @@ void registerNavComponents() {
   registerComponentType<NavSettings>("NavSettings");
   registerComponentType<NavAgent>("NavAgent");
   registerComponentType<NavObstacle>("NavObstacle");
+  registerComponentType<NavDoorway>("NavDoorway");
   NavMesh::get();
 }
 

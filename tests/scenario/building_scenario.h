@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,9 +22,12 @@
 #include "engine/platform/platform_services.h"
 #include "engine/platform/settings.h"
 #include "engine/platform/settings_store.h"
+#include "engine/platform/web_request.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "src/ads/framework/zur_cloud.h"
+#include "src/ads/framework/zur_hz_init.h"
 #include "src/common/settings_keys.h"
 #include "support/temp_dir.h"
 #include "support/world_fixture.h"
@@ -44,13 +48,27 @@ class BuildingScenario : public nw::test::WorldTest {
     activity = std::make_shared<DesktopActivity>(activitySettings());
     PlatformServices::setActivity(activity);
     SceneFiles::useBuildList(runner::gameScenes());
+    // The ad parameters outlive scenes in class-level state; each test starts as a fresh game does.
+    game::ZURCloud::resetForTests();
+    game::ZURHZinit::resetTable();
   }
   void TearDown() override {
     Input::reset();
+    WebRequests::abortAll();
     WorldTest::TearDown();
+    std::filesystem::remove(sharedDataDir().file("sheet_service.json"));
+    game::ZURCloud::resetForTests();
+    game::ZURHZinit::resetTable();
     Settings::close();
     PlatformServices::reset();
     Time::setTimeScale(1);
+  }
+
+  /// Points the game at a sheet service (the data directory's sheet_service.json, read when a scene's first
+  /// fetch makes the reader's connector) until the test ends; without it nothing is fetched.
+  void useSheetService(const std::string& endpoint, const std::string& password) {
+    sharedDataDir().write("sheet_service.json",
+                          "{\"endpoint\": \"" + endpoint + "\", \"password\": \"" + password + "\"}");
   }
 
   /// What the activity stand-in answers; a test may override it before SetUp runs.

@@ -179,3 +179,73 @@ TEST_F(MenuScenario, AnOpenPanelTakesTheTapsMeantForTheTitleUnderIt) {
 
 }  // namespace
 }  // namespace nw::scenario
+
+#include <fstream>
+
+#include "engine/platform/web_request.h"
+#include "src/ads/framework/zur_hz_init.h"
+#include "tools/sheet_service/sheet_service.h"
+
+namespace nw::scenario {
+namespace {
+
+std::string shippedWorkbook() {
+  std::stringstream text;
+  text << std::ifstream(NW_SOURCE_DIR "/content/sheets/workbook.json").rdbuf();
+  return text.str();
+}
+
+// The loading panel is up over the title from the menu's first frame until the ad parameters have loaded
+// (the main workbook's answer held back by the service meanwhile), then it goes and the title answers; a
+// menu loaded again later, the parameters loaded already, hides it on its first frame.
+TEST_F(MenuScenario, TheLoadingPanelCoversTheTitleUntilTheAdParametersHaveLoaded) {
+  const char* password = "Ab3dE6gH";
+  tools::SheetService service(shippedWorkbook(), password);
+  service.setFault(tools::SheetFault::HeldBack);
+  std::string error;
+  ASSERT_TRUE(service.start(0, error)) << error;
+  useSheetService(service.endpoint(), password);
+
+  loadMenu();
+  for (int i = 0; i < 30; ++i) {
+    WebRequests::pollAll(1);
+    step();
+  }
+  ASSERT_EQ(service.requestCount(), 1u) << "the main workbook is asked for";
+  EXPECT_FALSE(game::ZURHZinit::isLoaded());
+  EXPECT_TRUE(shown("Loading"));
+  const ButtonTap tap = UI::tapButtonOn("StartButton");
+  EXPECT_EQ(tap.result, TapResult::Covered);
+  EXPECT_NE(tap.coveredBy.find("Loading"), std::string::npos) << tap.coveredBy;
+
+  service.stop();  // lets the held answer go
+  for (int i = 0; i < 600 && !game::ZURHZinit::isLoaded(); ++i) {
+    WebRequests::pollAll(2);
+    step();
+  }
+  ASSERT_TRUE(game::ZURHZinit::isLoaded());
+  EXPECT_TRUE(game::ZURHZinit::isSuccess()) << "the held answer came whole";
+  EXPECT_FALSE(shown("Loading"));
+  tapOn("StartButton");
+  EXPECT_TRUE(shown("LevelSelectScreen")) << "the title answers once the panel is gone";
+
+  loadMenu();
+  EXPECT_FALSE(shown("Loading")) << "the parameters loaded before this menu woke";
+  EXPECT_TRUE(shown("TitleScreen"));
+}
+
+// With no sheet service configured the fetches fail at once: the panel is gone by the first frame.
+TEST_F(MenuScenario, WithNoSheetServiceTheLoadingPanelIsGoneByTheFirstFrame) {
+  std::string error;
+  ASSERT_TRUE(world().loadSceneNow(0, &error)) << error;
+  EXPECT_TRUE(shown("Loading")) << "up from the moment the menu wakes";
+  step();
+  EXPECT_TRUE(game::ZURHZinit::isLoaded());
+  EXPECT_FALSE(game::ZURHZinit::isSuccess());
+  EXPECT_FALSE(shown("Loading"));
+  tapOn("ShopButton");
+  EXPECT_TRUE(shown("ShopScreen"));
+}
+
+}  // namespace
+}  // namespace nw::scenario

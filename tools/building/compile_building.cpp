@@ -30,6 +30,12 @@ constexpr float kStepRise = 0.25f;
 /// The layer ray casts pass through: every trigger volume of the building is on it, so that the monsters'
 /// sight stops only at walls, leaves and furniture.
 constexpr int kIgnoreRaycast = 2;
+// A door's inner volumes ("DoorIn", "DoorOut") lie this far from the door's middle on either side, this deep.
+constexpr float kInnerVolumeOffset = 0.75f;
+constexpr float kInnerVolumeDepth = 0.5f;
+// The doorway's polygons reach 0.6 m to each side of the door's middle: a monster's path cut at a closed door
+// ends there, inside the inner volume of its side (0.5 to 1 m out) and the "Door" volume (1.5 m out).
+constexpr float kDoorwayDepth = 1.2f;
 
 Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
@@ -175,23 +181,23 @@ Json door(const Building& b, const Door& d) {
         {"components",
          Json::array({{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", vec(width, 2, depth)}}})}};
   };
-  return {{"name", d.id},
-          {"id", d.id},
-          {"tag", "Door"},
-          {"layer", kIgnoreRaycast},
-          {"transform", {{"position", vec(cx, f.elevation, cz)}, {"rotation", vec(0, yaw, 0)}}},
-          {"components", Json::array({script,
-                                      {{"type", "BoxCollider"},
-                                       {"isTrigger", true},
-                                       {"center", vec(0, 1, 0)},
-                                       {"size", vec(width, 2, 3)}},
-                                      {{"type", "NavObstacle"},
-                                       {"shape", "Box"},
-                                       {"center", vec(0, 1, 0)},
-                                       {"size", vec(width, 2, 0.4f)}}})},
-          {"children", Json::array({{{"name", "Frame"}, {"children", leaves}},
-                                    volume("DoorIn", "DoorIn", -0.75f, 0.5f),
-                                    volume("DoorOut", "DoorOut", 0.75f, 0.5f)})}};
+  return {
+      {"name", d.id},
+      {"id", d.id},
+      {"tag", "Door"},
+      {"layer", kIgnoreRaycast},
+      {"transform", {{"position", vec(cx, f.elevation, cz)}, {"rotation", vec(0, yaw, 0)}}},
+      {"components",
+       Json::array(
+           {script,
+            {{"type", "BoxCollider"},
+             {"isTrigger", true},
+             {"center", vec(0, 1, 0)},
+             {"size", vec(width, 2, 3)}},
+            {{"type", "NavDoorway"}, {"center", vec(0, 0.5f, 0)}, {"size", vec(width, 2, kDoorwayDepth)}}})},
+      {"children", Json::array({{{"name", "Frame"}, {"children", leaves}},
+                                volume("DoorIn", "DoorIn", -kInnerVolumeOffset, kInnerVolumeDepth),
+                                volume("DoorOut", "DoorOut", kInnerVolumeOffset, kInnerVolumeDepth)})}};
 }
 
 Json keySpot(const Building& b, const KeySpot& s) {

@@ -37,7 +37,7 @@ void DoorScript::awake() {
   relative = 0;
   makeLeafKinematic(doorNegative);
   makeLeafKinematic(doorPositive);
-  if (!doorway) doorway = gameObject().getComponentInChildren<NavObstacle>();
+  if (!doorway) doorway = gameObject().getComponentInChildren<NavDoorway>();
   syncDoorway();
 }
 
@@ -50,10 +50,7 @@ void DoorScript::makeLeafKinematic(const Ref<Transform>& leaf) {
 }
 
 void DoorScript::syncDoorway() {
-  NavObstacle* obstacle = doorway.get();
-  if (!obstacle) return;
-  const bool blocked = relative < kDoorwayClearAngle;
-  if (obstacle->enabled() != blocked) obstacle->setEnabled(blocked);
+  if (NavDoorway* d = doorway.get()) d->setOpen(relative >= kDoorwayClearAngle);
 }
 
 void DoorScript::setYaw(const Ref<Transform>& leaf, float yaw) {

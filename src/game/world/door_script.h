@@ -6,19 +6,20 @@
 // as the monster's line of sight. Colliders follow their transform only with a rigid body, so a leaf without
 // a Rigidbody of its own gets a kinematic one (no gravity) when the door wakes.
 //
-// The doorway. A NavObstacle carves the doorway out of the navigation mesh while the door is closed: paths go
-// around it and the player's moves stop at it. The door takes the obstacle from `doorway`, or, when that is
-// empty, the first NavObstacle on the door's object or below it (active objects only) when it wakes. The
-// obstacle is enabled exactly while the opening angle is below `kDoorwayClearAngle`, opening or closing,
-// whatever the lock flags; the door switches it on waking and after every step of the swing. A door
-// without an obstacle leaves the mesh alone.
+// The doorway. A NavDoorway marks the doorway's own polygons in the navigation mesh; the door keeps it closed
+// exactly while the opening angle is below `kDoorwayClearAngle`, opening or closing, whatever the lock flags
+// (a flag on those polygons: nothing is rebuilt). While it is closed the player's paths go around it and his
+// moves stop at it, and a monster's path (NavDoorRule::CutAtClosed) ends in front of it, inside the door's
+// volumes of that side. The door takes the doorway from `doorway`, or, when that is empty, the first
+// NavDoorway on the door's object or below it (active objects only) when it wakes; it sets it on waking and
+// after every step of the swing. A door without a doorway leaves the mesh alone.
 
 #include <memory>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -57,8 +58,8 @@ class DoorScript : public Triggerable {
   bool isOpened = false;
   /// The leaves are moving.
   bool inProcess = false;
-  /// The obstacle that blocks the doorway while the door is closed; may be empty (see above).
-  Ref<NavObstacle> doorway;
+  /// The doorway of the mesh that this door opens and closes; may be empty (see above).
+  Ref<NavDoorway> doorway;
 
   template <class V>
   void reflect(V& v) {
@@ -99,7 +100,7 @@ class DoorScript : public Triggerable {
   static void addYaw(const Ref<Transform>& leaf, float delta);
   /// Gives a leaf that has no rigid body of its own a kinematic one, so that its colliders swing with it.
   static void makeLeafKinematic(const Ref<Transform>& leaf);
-  /// Carves the doorway while the opening angle is below kDoorwayClearAngle.
+  /// Closes the doorway while the opening angle is below kDoorwayClearAngle, opens it from there on.
   void syncDoorway();
 
   std::vector<Ref<AudioSource>> soundDoor;

@@ -2,6 +2,7 @@
 
 #include "engine/content/scene_file.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/register_nav.h"
@@ -11,7 +12,8 @@
 namespace nw {
 namespace {
 
-// A floor, a wall, the agent size, a round obstacle and an agent, as a scene file carries them.
+// A floor, a wall, the agent size, a round obstacle, an open doorway and an agent, as a scene file carries
+// them.
 constexpr const char* kScene = R"({"objects": [
   {"name": "Nav", "components": [{"type": "NavSettings", "agentRadius": 0.4, "agentHeight": 1.6,
                                   "maxClimb": 0.3, "maxSlope": 40, "cellSize": 0.1, "cellHeight": 0.05,
@@ -22,9 +24,12 @@ constexpr const char* kScene = R"({"objects": [
    "components": [{"type": "NavSurface", "kind": "Blocker", "center": [0, 0.25, 0], "size": [0.2, 2.5, 10]}]},
   {"name": "Pillar", "transform": {"position": [2, 1, 2]},
    "components": [{"type": "NavObstacle", "shape": "Cylinder", "radius": 0.3, "height": 2}]},
+  {"name": "Gate", "transform": {"position": [8, 0, 2]},
+   "components": [{"type": "NavDoorway", "center": [0, 0.5, 0], "size": [1, 2, 1], "open": true}]},
   {"name": "Walker", "transform": {"position": [2, 1.2, 8]},
    "components": [{"type": "NavAgent", "speed": 2, "acceleration": 4, "angularSpeed": 90,
-                   "stoppingDistance": 0.25, "updateRotation": false, "baseOffset": 1}]}
+                   "stoppingDistance": 0.25, "updateRotation": false, "baseOffset": 1,
+                   "doorRule": "CutAtClosed"}]}
 ]})";
 
 class NavSceneFileTest : public test::WorldTest {
@@ -53,6 +58,7 @@ TEST_F(NavSceneFileTest, SceneDataBuildsTheMeshBeforeTheSceneWakes) {
   EXPECT_EQ(agent->speed, 2.0f);
   EXPECT_EQ(agent->stoppingDistance, 0.25f);
   EXPECT_FALSE(agent->updateRotation);
+  EXPECT_EQ(agent->doorRule, NavDoorRule::CutAtClosed);
 
   step();
   EXPECT_TRUE(world().find("Pillar")->getComponent<NavObstacle>()->carving());
@@ -61,6 +67,9 @@ TEST_F(NavSceneFileTest, SceneDataBuildsTheMeshBeforeTheSceneWakes) {
   ASSERT_TRUE(agent->setDestination({8, 0, 8}));
   EXPECT_EQ(agent->pathStatus(), NavPathStatus::Partial);
   EXPECT_FALSE(mesh.samplePosition({2, 0, 2}, 0.2f)) << "the pillar carves";
+  const auto* gate = world().find("Gate")->getComponent<NavDoorway>();
+  EXPECT_TRUE(gate->isOpen());
+  EXPECT_GT(gate->polygonCount(), 0);
 }
 
 }  // namespace

@@ -48,10 +48,7 @@ class NavTest : public test::WorldTest {
     return o->addComponent<NavAgent>();
   }
 
-  void setDoorClosed(bool closed) {
-    door_->setEnabled(closed);
-    mesh().applyObstacleChanges();
-  }
+  void setDoorClosed(bool closed) { door_->setOpen(!closed); }
 
   /// Steps until the agent has no path (at most `seconds` of game time); true when it got there.
   bool walk(NavAgent& agent, float seconds = 20) {
@@ -62,8 +59,15 @@ class NavTest : public test::WorldTest {
   static Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
   fs::path cacheDir_;
-  NavObstacle* door_ = nullptr;
+  NavDoorway* door_ = nullptr;
 };
+
+// The doorway spans x 7.4..8.6 and z 3.4..4.6; a cut path ends on its edge, within a voxel.
+void expectAtDoorwayEdge(const Vec3& at, float edgeX) {
+  EXPECT_NEAR(at.x, edgeX, 0.12f);
+  EXPECT_GT(at.z, 3.4f);
+  EXPECT_LT(at.z, 4.6f);
+}
 
 // Where the path's segments cross the plane x = `x`, as z values.
 std::vector<float> crossingsAtX(const NavPath& path, float x) {
@@ -113,36 +117,76 @@ TEST_F(NavTest, StairsLeadUpToTheFloorAbove) {
   EXPECT_FALSE(mesh().samplePosition({9, 0, 3}, 0.5f)) << "no walking under the low slab";
 }
 
-TEST_F(NavTest, ClosedDoorEndsThePathAtItsObstacleAndAnOpenOneLetsItThrough) {
+TEST_F(NavTest, AClosedDoorwayIsAWallForOneRuleAndCutsThePathOfTheOther) {
+  struct Case {
+    const char* name;
+    NavDoorRule rule;
+    bool closed;
+    Vec3 from, to;
+    NavPathStatus expected;
+    float edgeX;  // where a cut path ends
+  };
+  constexpr auto Stop = NavDoorRule::StopAtClosed;
+  constexpr auto Cut = NavDoorRule::CutAtClosed;
+  const Case cases[] = {
+      {"stopped by the closed door", Stop, true, kEastOfInnerWall, kRoomB, NavPathStatus::Partial, 0},
+      {"cut in front of it from room A", Cut, true, kWestOfInnerWall, kRoomB, NavPathStatus::Cut, 7.4f},
+      {"cut in front of it from room B", Cut, true, kRoomB, kWestOfInnerWall, NavPathStatus::Cut, 8.6f},
+      {"a target inside it, cut", Cut, true, kEastOfInnerWall, {8, 0, 4}, NavPathStatus::Cut, 7.4f},
+      {"through the open door", Stop, false, kEastOfInnerWall, kRoomB, NavPathStatus::Complete, 0},
+      {"through the open door, cut rule", Cut, false, kRoomB, kWestOfInnerWall, NavPathStatus::Complete, 0},
+      {"no door on the way, cut rule", Cut, true, kWestOfInnerWall, kEastOfInnerWall, NavPathStatus::Complete,
+       0},
+  };
   wake();
-  NavPath path;
-  setDoorClosed(true);
-  ASSERT_TRUE(door_->carving());
-  ASSERT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Partial);
-  const Vec3 end = path.corners.back();
-  EXPECT_LT(end.x, 8.0f);
-  EXPECT_LT(distance(flat(end), Vec3{8, 0, 4}), 1.0f);
-
-  setDoorClosed(false);
-  EXPECT_FALSE(door_->carving());
-  ASSERT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Complete);
-  EXPECT_LT(distance(flat(path.corners.back()), kRoomB), 0.05f);
+  ASSERT_TRUE(mesh().hasMesh());
+  const uint64_t version = mesh().version();
+  ASSERT_GT(door_->polygonCount(), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDoorClosed(c.closed);
+    NavPath path;
+    NavDoorway* cutAt = nullptr;
+    ASSERT_EQ(mesh().findPath(c.from, c.to, path, c.rule, &cutAt), c.expected);
+    const Vec3 end = path.corners.back();
+    switch (c.expected) {
+      case NavPathStatus::Partial:
+        EXPECT_LT(end.x, 7.55f);
+        EXPECT_LT(distance(flat(end), Vec3{8, 0, 4}), 1.0f);
+        EXPECT_EQ(cutAt, nullptr);
+        break;
+      case NavPathStatus::Cut:
+        expectAtDoorwayEdge(end, c.edgeX);
+        EXPECT_EQ(cutAt, door_);
+        break;
+      default:
+        EXPECT_LT(distance(flat(end), c.to), 0.05f);
+        EXPECT_EQ(cutAt, nullptr);
+    }
+  }
+  EXPECT_EQ(mesh().version(), version) << "opening and closing rebuilds nothing";
 }
 
 TEST_F(NavTest, AgentsPlanAgainWhenTheDoorChangesUnderTheirPath) {
   struct Case {
     const char* name;
+    NavDoorRule rule;
     bool closedAtStart;
     NavPathStatus expected;
   };
-  const Case cases[] = {{"door closes on the way", false, NavPathStatus::Partial},
-                        {"door opens on the way", true, NavPathStatus::Complete}};
+  const Case cases[] = {
+      {"door closes on the way", NavDoorRule::StopAtClosed, false, NavPathStatus::Partial},
+      {"door opens on the way", NavDoorRule::StopAtClosed, true, NavPathStatus::Complete},
+      {"door closes on the way, cut rule", NavDoorRule::CutAtClosed, false, NavPathStatus::Cut},
+      {"door opens on the way, cut rule", NavDoorRule::CutAtClosed, true, NavPathStatus::Complete},
+  };
   wake();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setDoorClosed(c.closedAtStart);
     NavAgent* agent = makeAgent(kWestOfInnerWall);
     agent->speed = 4;
+    agent->doorRule = c.rule;
     ASSERT_TRUE(agent->setDestination(kRoomB));
     runFor(1.0f);
     ASSERT_TRUE(agent->hasPath());
@@ -151,14 +195,68 @@ TEST_F(NavTest, AgentsPlanAgainWhenTheDoorChangesUnderTheirPath) {
     EXPECT_EQ(agent->pathStatus(), c.expected);
     const Vec3 at = agent->transform().position();
     if (c.expected == NavPathStatus::Partial) {
-      EXPECT_LT(at.x, 8.0f);
+      EXPECT_LT(at.x, 7.55f);
       EXPECT_LT(distance(flat(at), Vec3{8, 0, 4}), 1.0f);
+    } else if (c.expected == NavPathStatus::Cut) {
+      expectAtDoorwayEdge(at, 7.4f);
+      EXPECT_EQ(agent->cutAt(), door_);
     } else {
       EXPECT_LT(distance(flat(at), kRoomB), 0.05f);
     }
     world().destroy(&agent->gameObject());
     step();
   }
+}
+
+TEST_F(NavTest, AnAgentStoppedAtAClosedDoorwayGoesOnOnceItOpensAndOthersKeepTheirPaths) {
+  wake();
+  setDoorClosed(true);
+  NavAgent* through = makeAgent(kEastOfInnerWall);
+  through->doorRule = NavDoorRule::CutAtClosed;
+  NavAgent* elsewhere = makeAgent(kWestOfInnerWall);
+  elsewhere->doorRule = NavDoorRule::CutAtClosed;
+  ASSERT_TRUE(through->setDestination(kRoomB));
+  ASSERT_TRUE(elsewhere->setDestination({2, 0, 7}));
+  EXPECT_EQ(through->pathStatus(), NavPathStatus::Cut);
+  runFor(0.3f);
+  const float before = elsewhere->remainingDistance();
+  setDoorClosed(false);
+  // The agent whose path does not touch the doorway is not planned again: its path is the same.
+  EXPECT_EQ(elsewhere->remainingDistance(), before);
+  ASSERT_TRUE(walk(*through));
+  EXPECT_EQ(through->pathStatus(), NavPathStatus::Complete);
+  EXPECT_LT(distance(flat(through->transform().position()), kRoomB), 0.05f);
+  EXPECT_EQ(through->cutAt(), nullptr);
+
+  // Arrived at a cut, the path is over; asking again once the door is open leads through.
+  setDoorClosed(true);
+  ASSERT_TRUE(through->setDestination(kEastOfInnerWall));
+  ASSERT_TRUE(walk(*through));
+  EXPECT_EQ(through->pathStatus(), NavPathStatus::Cut);
+  expectAtDoorwayEdge(through->transform().position(), 8.6f);
+  setDoorClosed(false);
+  ASSERT_TRUE(through->setDestination(kEastOfInnerWall));
+  EXPECT_EQ(through->pathStatus(), NavPathStatus::Complete);
+}
+
+TEST_F(NavTest, ADoorwayKeepsItsStateThroughACacheLoadAndATileRebuild) {
+  wake();
+  setDoorClosed(true);
+  NavPath path;
+  ASSERT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Partial);
+  mesh().clear();
+  ASSERT_TRUE(mesh().buildFromScene());
+  EXPECT_EQ(mesh().lastBuildSource(), NavBuildSource::Cache);
+  EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Partial);
+  // An obstacle beside the door rebuilds the doorway's tile: the door stays shut.
+  SceneObject* crate = make("Crate");
+  crate->transform().setPosition({7, 0.5f, 1.5f});
+  crate->addComponent<NavObstacle>();
+  mesh().applyObstacleChanges();
+  ASSERT_TRUE(crate->getComponent<NavObstacle>()->carving());
+  EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Partial);
+  setDoorClosed(false);
+  EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Complete);
 }
 
 TEST_F(NavTest, RelativeMovesNeverLeaveTheMesh) {
@@ -168,12 +266,21 @@ TEST_F(NavTest, RelativeMovesNeverLeaveTheMesh) {
     Vec3 push;  // per frame
     bool doorClosed;
     float minX, maxX, minZ;  // where the agent must stay
+    NavDoorRule rule = NavDoorRule::StopAtClosed;
   };
   const Case cases[] = {
       {"into the south wall", {2, 0, 1}, {0, 0, -0.1f}, false, 0, 8, 0.3f},
       {"into the inner wall", {2, 0, 1}, {0.1f, 0, 0}, false, 0, 3.8f, 0},
       {"diagonal into a corner", {6, 0, 1}, {0.07f, 0.5f, -0.07f}, false, 4, 7.8f, 0.3f},
-      {"through the closed door", kBeforeDoor, {0.1f, 0, 0}, true, 0, 7.8f, 0},
+      {"through the closed door", kBeforeDoor, {0.1f, 0, 0}, true, 0, 7.55f, 0},
+      {"through the closed door, cut rule",
+       kBeforeDoor,
+       {0.1f, 0, 0},
+       true,
+       0,
+       7.55f,
+       0,
+       NavDoorRule::CutAtClosed},
       {"through the open door", kBeforeDoor, {0.1f, 0, 0}, false, 11, 18, 0},
   };
   wake();
@@ -181,6 +288,7 @@ TEST_F(NavTest, RelativeMovesNeverLeaveTheMesh) {
     SCOPED_TRACE(c.name);
     setDoorClosed(c.doorClosed);
     NavAgent* agent = makeAgent(c.start);
+    agent->doorRule = c.rule;
     for (int i = 0; i < 60; ++i) {
       agent->move(c.push);
       const Vec3 at = agent->transform().position();
@@ -194,17 +302,34 @@ TEST_F(NavTest, RelativeMovesNeverLeaveTheMesh) {
   }
 }
 
-TEST_F(NavTest, AnAgentInsideANewlyCarvedAreaWalksOutOfIt) {
+TEST_F(NavTest, AnAgentInsideANewlyClosedOrCarvedAreaIsPutOutsideItOnItsOwnSide) {
   wake();
-  NavAgent* agent = makeAgent({8, 0, 4});
-  ASSERT_TRUE(agent->isOnNavMesh());
-  setDoorClosed(true);
-  for (int i = 0; i < 30; ++i) agent->move({-0.1f, 0, 0});
-  const Vec3 at = agent->transform().position();
-  EXPECT_LT(at.x, 6.0f);
-  EXPECT_TRUE(mesh().samplePosition(at, 0.05f));
-  EXPECT_TRUE(agent->setDestination(kWestOfInnerWall));
-  EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  for (bool carve : {false, true}) {
+    SCOPED_TRACE(carve ? "carved by an obstacle" : "a doorway closing");
+    NavAgent* agent = makeAgent({7.8f, 0, 4});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    SceneObject* leaf = nullptr;
+    if (carve) {
+      leaf = make("Leaf");
+      leaf->transform().setPosition({8, 1.1f, 4});
+      leaf->addComponent<NavObstacle>()->size = {0.2f, 2.2f, 1.2f};
+      mesh().applyObstacleChanges();
+    } else {
+      setDoorClosed(true);
+    }
+    agent->move({0.1f, 0, 0});
+    EXPECT_LT(agent->transform().position().x, 7.8f) << "it cannot step on through";
+    for (int i = 0; i < 30; ++i) agent->move({-0.1f, 0, 0});
+    const Vec3 at = agent->transform().position();
+    EXPECT_LT(at.x, 6.0f);
+    EXPECT_TRUE(mesh().samplePosition(at, 0.05f));
+    EXPECT_TRUE(agent->setDestination(kWestOfInnerWall));
+    EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+    world().destroy(&agent->gameObject());
+    if (leaf) world().destroy(leaf);
+    setDoorClosed(false);
+    step();
+  }
 }
 
 TEST_F(NavTest, ObstaclesCarveWhereTheyStandWidenedByTheAgentRadius) {

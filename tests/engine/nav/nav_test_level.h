@@ -2,12 +2,13 @@
 // The small level the navigation tests and benchmarks walk: room A (x 0..8, z 0..8) split by an inner wall
 // at x = 4 that leaves a 2 m gap at its north end, a door gap in A's east wall (z 3.4..4.6) into a corridor
 // (x 8..10, z 3..5), and room B (x 10..18, z 0..8). Floors are 0.2 m slabs with their top at y = 0; walls are
-// 0.2 m thick and 2.5 m high.
+// 0.2 m thick and 2.5 m high. The door gap is a doorway 1.2 m deep (x 7.4..8.6).
 
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_surface.h"
@@ -46,19 +47,22 @@ inline const std::vector<NavTestBox>& navTestLevelBoxes() {
   return boxes;
 }
 
-/// Where the door leaf stands when closed, and its size.
-inline constexpr Vec3 kNavTestDoorCenter{8, 1.1f, 4};
-inline constexpr Vec3 kNavTestDoorSize{0.2f, 2.2f, 1.2f};
+/// The doorway's box: its middle on the floor in the door gap, reaching 0.5 m below the floor.
+inline constexpr Vec3 kNavTestDoorCenter{8, 0, 4};
+inline constexpr Vec3 kNavTestDoorwayCenter{0, 0.5f, 0};
+inline constexpr Vec3 kNavTestDoorwaySize{1.2f, 2, 1.2f};
 
 inline NavGeometry navTestLevelGeometry() {
   NavGeometry g;
   for (const NavTestBox& b : navTestLevelBoxes()) g.addBox(Mat4{}, b.center, b.size, b.kind);
+  g.addDoorway(makeDoorwayVolume(Mat4::trs(kNavTestDoorCenter, Quaternion{}, {1, 1, 1}),
+                                 kNavTestDoorwayCenter, kNavTestDoorwaySize));
   return g;
 }
 
-/// The level as scene objects with NavSurface boxes (not yet woken), plus the door carrying a disabled
-/// NavObstacle; returns the door's obstacle.
-inline NavObstacle* makeNavTestLevel(World& world) {
+/// The level as scene objects with NavSurface boxes (not yet woken), plus the door carrying an open
+/// NavDoorway; returns the doorway.
+inline NavDoorway* makeNavTestLevel(World& world) {
   SceneObject* root = world.createObject("Level");
   int i = 0;
   for (const NavTestBox& b : navTestLevelBoxes()) {
@@ -70,10 +74,11 @@ inline NavObstacle* makeNavTestLevel(World& world) {
   }
   SceneObject* door = world.createObject("Door", &root->transform());
   door->transform().setLocalPosition(kNavTestDoorCenter);
-  auto* obstacle = door->addComponent<NavObstacle>();
-  obstacle->size = kNavTestDoorSize;
-  obstacle->setEnabled(false);
-  return obstacle;
+  auto* doorway = door->addComponent<NavDoorway>();
+  doorway->center = kNavTestDoorwayCenter;
+  doorway->size = kNavTestDoorwaySize;
+  doorway->setOpen(true);
+  return doorway;
 }
 
 }  // namespace nw::test

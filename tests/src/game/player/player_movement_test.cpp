@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_doorway.h"
 #include "src/game/player/player_movement.h"
 #include "tests/src/game/player/player_fixture.h"
 
@@ -160,14 +160,15 @@ TEST_F(PlayerTest, TheWalkStaysOnTheMesh) {
 }
 
 TEST_F(PlayerTest, AClosedDoorStopsTheWalkAndAnOpenOneLetsItThrough) {
-  SceneObject* door = make("DoorLeaf");
-  door->transform().setPosition({3, 1, 0});
-  auto* leaf = door->addComponent<NavObstacle>();
-  leaf->size = {0.2f, 2.2f, 3};
+  SceneObject* door = make("Doorway");
+  door->transform().setPosition({3, 0, 0});
+  auto* doorway = door->addComponent<NavDoorway>();
+  doorway->center = {0, 0.5f, 0};
+  doorway->size = {0.4f, 2, 60};  // across the whole floor
   wake();
   for (bool closed : {true, false}) {
     SCOPED_TRACE(closed ? "closed" : "open");
-    leaf->setEnabled(closed);
+    doorway->setOpen(!closed);
     agent->warp({0, 0, 0});
     push(1, 0);
     tick(32);  // 8 m along +x

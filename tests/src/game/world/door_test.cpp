@@ -12,8 +12,8 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
-#include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
@@ -291,7 +291,7 @@ TEST_F(DoorTest, TheLeavesBlockARayWhileClosedAndSwingOutOfItsWayWhenOpen) {
 }
 
 /// Two rooms (x 0..4 and 4..8, z 0..4) split by a wall at x = 4 with a 1.2 m doorway around z = 2, closed
-/// by a one-leaf door whose doorway obstacle is a child of the door.
+/// by a one-leaf door whose doorway (1.2 m deep, x 3.4..4.6) is a child of the door.
 class DoorwayTest : public test::WorldTest {
  protected:
   void SetUp() override {
@@ -308,10 +308,10 @@ class DoorwayTest : public test::WorldTest {
     leafObj->transform().setLocalPosition({0, 0, -0.6f});
     door->doorPositive = &leafObj->transform();
     SceneObject* way = make("Doorway", doorObj);
-    obstacle = way->addComponent<NavObstacle>();
-    obstacle->center = {0, 1.1f, 0};
-    obstacle->size = {0.2f, 2.2f, 1.2f};
-    obstacle->setEnabled(false);  // the door decides
+    doorway = way->addComponent<NavDoorway>();
+    doorway->center = {0, 0.5f, 0};
+    doorway->size = {1.2f, 2, 1.2f};
+    doorway->setOpen(true);  // the door decides
     SceneObject* walker = make("Walker");
     walker->transform().setPosition({1, 0, 2});
     agent = walker->addComponent<NavAgent>();
@@ -323,30 +323,32 @@ class DoorwayTest : public test::WorldTest {
     s->kind = kind;
     s->size = size;
   }
-  NavPathStatus pathAcross() {
-    NavMesh::get().applyObstacleChanges();
+  NavPathStatus pathAcross(NavDoorRule rule = NavDoorRule::StopAtClosed) {
     NavPath path;
-    return NavMesh::get().findPath({1, 0, 2}, {7, 0, 2}, path);
+    return NavMesh::get().findPath({1, 0, 2}, {7, 0, 2}, path, rule);
   }
 
   DoorScript* door = nullptr;
-  NavObstacle* obstacle = nullptr;
+  NavDoorway* doorway = nullptr;
   NavAgent* agent = nullptr;
 };
 
-TEST_F(DoorwayTest, TheDoorwayIsCarvedWhileTheDoorIsLessThanSixtyDegreesOpen) {
+TEST_F(DoorwayTest, TheDoorwayIsClosedWhileTheDoorIsLessThanSixtyDegreesOpen) {
   wake();
-  EXPECT_EQ(door->doorway.get(), obstacle) << "found below the door";
-  EXPECT_TRUE(obstacle->enabled()) << "a closed door blocks its doorway from the start";
+  EXPECT_EQ(door->doorway.get(), doorway) << "found below the door";
+  EXPECT_FALSE(doorway->isOpen()) << "a closed door closes its doorway from the start";
   EXPECT_EQ(pathAcross(), NavPathStatus::Partial);
+  EXPECT_EQ(pathAcross(NavDoorRule::CutAtClosed), NavPathStatus::Cut);
+  const uint64_t version = NavMesh::get().version();
 
   door->PlayerTrigger();
   bool sawBlocked = false, sawClear = false;
   while (door->inProcess) {
     step(1, 0.01f);
     const bool blocked = door->openAngle() < DoorScript::kDoorwayClearAngle;
-    ASSERT_EQ(obstacle->enabled(), blocked) << "opening, at " << door->openAngle();
+    ASSERT_EQ(doorway->isOpen(), !blocked) << "opening, at " << door->openAngle();
     EXPECT_EQ(pathAcross(), blocked ? NavPathStatus::Partial : NavPathStatus::Complete);
+    EXPECT_EQ(pathAcross(NavDoorRule::CutAtClosed), blocked ? NavPathStatus::Cut : NavPathStatus::Complete);
     (blocked ? sawBlocked : sawClear) = true;
   }
   EXPECT_TRUE(sawBlocked && sawClear);
@@ -354,10 +356,34 @@ TEST_F(DoorwayTest, TheDoorwayIsCarvedWhileTheDoorIsLessThanSixtyDegreesOpen) {
   door->PlayerTrigger();
   while (door->inProcess) {
     step(1, 0.01f);
-    ASSERT_EQ(obstacle->enabled(), door->openAngle() < DoorScript::kDoorwayClearAngle)
+    ASSERT_EQ(doorway->isOpen(), door->openAngle() >= DoorScript::kDoorwayClearAngle)
         << "closing, at " << door->openAngle();
   }
   EXPECT_EQ(pathAcross(), NavPathStatus::Partial);
+  EXPECT_EQ(NavMesh::get().version(), version) << "the swing rebuilt no tile";
+}
+
+TEST_F(DoorwayTest, AMonstersPathEndsInFrontOfTheClosedDoorAndGoesOnWhenItOpens) {
+  agent->doorRule = NavDoorRule::CutAtClosed;
+  agent->speed = 2;
+  wake();
+  step();
+  // Arrives in front of the door and stops there: the path is over.
+  ASSERT_TRUE(agent->setDestination({7, 0, 2}));
+  EXPECT_EQ(agent->pathStatus(), NavPathStatus::Cut);
+  runFor(3);
+  EXPECT_FALSE(agent->hasPath());
+  EXPECT_EQ(agent->pathStatus(), NavPathStatus::Cut);
+  EXPECT_EQ(agent->cutAt(), doorway);
+  EXPECT_NEAR(agent->transform().position().x, 3.4f, 0.12f);
+
+  // Opened by the monster while it walks up to it, the door lets the same path go on.
+  agent->warp({1, 0, 2});
+  ASSERT_TRUE(agent->setDestination({7, 0, 2}));
+  EXPECT_TRUE(door->BotTrigger(true));
+  runFor(5);
+  EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  EXPECT_GT(agent->transform().position().x, 6.5f);
 }
 
 TEST_F(DoorwayTest, AWalkerStopsAtTheClosedDoorAndGoesThroughOnceItIsOpen) {

@@ -7,7 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/register_audio.h"
 #include "engine/content/scene_file.h"
-#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_doorway.h"
 #include "engine/nav/register_nav.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/settings.h"
@@ -59,7 +59,7 @@ TEST_F(DoorsSceneDataTest, FieldsReadFromTheSceneDriveThePlacement) {
          {"type": "DoorScript", "doorNegative": "Floor2/Hall/Leaf", "doorway": "Floor2/Hall/Way"}],
        "children": [
          {"name": "Leaf", "components": [{"type": "AudioSource"}, {"type": "BoxCollider", "size": [1, 2, 0.1]}]},
-         {"name": "Way", "components": [{"type": "NavObstacle"}]}]},
+         {"name": "Way", "components": [{"type": "NavDoorway"}]}]},
       {"name": "Ward", "tag": "Door", "components": [{"type": "DoorScript", "doorPositive": "Floor2/Ward/Leaf"}],
        "children": [{"name": "Leaf", "components": [{"type": "AudioSource"}]}]},
       {"name": "Exit", "tag": "Door", "components": [{"type": "DoorScript", "floorDoor": true,
@@ -87,8 +87,8 @@ TEST_F(DoorsSceneDataTest, FieldsReadFromTheSceneDriveThePlacement) {
   DoorScript* hall = doors->doors2[0].get();
   DoorScript* ward = doors->doors2[1].get();
   DoorScript* exit = doors->doors2[2].get();
-  EXPECT_EQ(hall->doorway.get(), world().find("Floor2/Hall/Way")->getComponent<NavObstacle>());
-  EXPECT_TRUE(hall->doorway->enabled());
+  EXPECT_EQ(hall->doorway.get(), world().find("Floor2/Hall/Way")->getComponent<NavDoorway>());
+  EXPECT_FALSE(hall->doorway->isOpen());
   EXPECT_TRUE(doors->doors1[0]->gameDoor);
   EXPECT_TRUE(doors->doors1[0]->lockedForever) << "level 1 leaves floor 1 as the scene has it";
 

@@ -1,0 +1,67 @@
+#pragma once
+// A doorway of the walkable mesh. While enabled on an active object its box is an input of the mesh build:
+// the walkable surface inside it becomes polygons of their own, flagged as a doorway. Whether the doorway is
+// open or closed is one more flag on those polygons, which each walker's query filter reads (NavDoorRule);
+// changing it rebuilds nothing and costs a few flag writes.
+//
+// What walkers make of a closed doorway (see NavDoorRule):
+// - StopAtClosed (the default of NavAgent and of NavMesh::findPath): a wall. Paths go around it, moves stop
+//   at its edge.
+// - CutAtClosed: paths are planned through it and end at its edge, in the middle of the side the walker
+//   comes from (NavPathStatus::Cut, NavAgent::cutAt()). Moves stop at its edge like everyone's.
+// When a doorway closes, every agent standing inside it is put back on the nearest surface outside it; when
+// it opens or closes, agents whose path passes through it, was cut at it or ended short of its target plan
+// again, the others keep their paths.
+//
+// Make the box reach a little below the floor it stands on (the floor's top must lie inside it) and cover
+// the whole opening, so that no walkable strip leads past it. Its depth (along the passage) sets where a cut
+// path ends: half the depth in front of the box's middle, give or take one voxel (cellSize).
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/nav/nav_geometry.h"
+#include "engine/scene/component_types.h"
+
+namespace nw {
+
+class NavDoorway : public Behaviour {
+ public:
+  NW_COMPONENT(NavDoorway)
+
+  /// Centre of the box in the object's local space, m.
+  Vec3 center{0, 0, 0};
+  /// Box size along the object's local axes, m (the object's scale applies on top). The box should stand
+  /// upright; turned about a horizontal axis it marks the footprint of its own x/z axes.
+  Vec3 size{1, 2, 1};
+
+  template <class V>
+  void reflect(V& v) {
+    v("center", center);
+    v("size", size);
+    v("open", open_);
+  }
+
+  void onEnable() override;
+  void onDisable() override;
+
+  /// Opens or closes the doorway for every walker at once; it starts as the scene data says (closed by
+  /// default). Costs nothing when the state does not change.
+  void setOpen(bool open);
+  bool isOpen() const { return open_; }
+  /// The box in world space, as the build marks it.
+  NavDoorwayVolume worldVolume() const;
+  /// Number of mesh polygons that make up the doorway, as found at the last query or frame since the mesh
+  /// changed (0 without a mesh, or when the box holds no walkable surface).
+  int polygonCount() const { return static_cast<int>(polys_.size()); }
+
+ private:
+  friend class NavMesh;
+  friend class NavAgent;
+  bool open_ = false;
+  /// Its polygons in the current mesh, found again whenever the mesh changes.
+  std::vector<unsigned int> polys_;
+  uint64_t polysVersion_ = 0;
+};
+
+}  // namespace nw
