@@ -51,6 +51,23 @@ class MonsterScenario : public BuildingScenario {
     return mind;
   }
   game::PlayerMovement* movement() { return player->getComponent<game::PlayerMovement>(); }
+  /// The monster's eyes never find the player: its door handling alone decides.
+  void makePlayerInvisible() {
+    auto* boosters = game::PlayerBoosters::Instance();
+    boosters->invisible_on = true;
+    boosters->invisible_timer = 1000.0f;
+  }
+  /// The room's point 2 m inside the door, at floor level.
+  Vec3 room() const { return corridor(0, -2); }
+  /// Frames until `done` holds or `seconds` pass; the seconds it took, or -1.
+  template <typename Done>
+  float playUntil(float seconds, Done done) {
+    for (int frame = 1; frame <= static_cast<int>(seconds * 60); ++frame) {
+      step();
+      if (done()) return static_cast<float>(frame) / 60.0f;
+    }
+    return -1;
+  }
 
   game::DoorScript* door = nullptr;
   SceneObject* player = nullptr;
@@ -121,6 +138,103 @@ TEST_F(MonsterScenario, ALoudStepWithinHearingStartsAChaseAndOneBeyondItDoesNot)
     game::PlayerAudio::Instance()->PlayFootStep(1);
     EXPECT_EQ(mind->isChasingPlayer, c.heard);
     EXPECT_EQ(mind->getComponent<NavAgent>()->speed, c.heard ? mind->chaseSpeed : mind->patrolSpeed);
+  }
+}
+
+TEST_F(MonsterScenario, AChaseThatLosesThePlayerPausesAndGoesBackToPatrol) {
+  door->Trigger();
+  play(1.2f);
+  makePlayerInvisible();
+  auto* boosters = game::PlayerBoosters::Instance();
+  boosters->invincible_on = true;  // reaching him is no catch either
+  boosters->invincible_timer = 1000.0f;
+  game::MonsterMind* mind = wakeMonster(corridor(8, 2), 90);
+  ASSERT_NE(mind, nullptr);
+  mind->noticeSoundDistance = 100;
+  game::PlayerAudio::Instance()->PlayFootStep(1);
+  ASSERT_TRUE(mind->isChasingPlayer);
+  // The step's place is reached, nothing is seen there: a pause, then a patrol route.
+  ASSERT_GT(playUntil(10, [&] { return !mind->isChasingPlayer; }), 0);
+  EXPECT_TRUE(mind->isRelaxing);
+  ASSERT_GT(playUntil(3, [&] { return !mind->isRelaxing; }), 0);
+  EXPECT_FALSE(mind->isChasingPlayer);
+  EXPECT_FLOAT_EQ(mind->getComponent<NavAgent>()->speed, mind->patrolSpeed);
+  EXPECT_FALSE(movement()->isDead());
+}
+
+TEST_F(MonsterScenario, AMonsterShutInARoomOpensTheDoorOnItsWayOut) {
+  makePlayerInvisible();
+  ASSERT_FALSE(door->isOpened);
+  game::MonsterMind* mind = wakeMonster(room(), 180);
+  ASSERT_NE(mind, nullptr);
+  auto* agent = mind->getComponent<NavAgent>();
+  // Its way leads out into the corridor; the path ends at the shut door.
+  ASSERT_TRUE(agent->setDestination(corridor(6, 2)));
+  EXPECT_EQ(agent->pathStatus(), NavPathStatus::Cut);
+  mind->currentActionTimer = 60;
+  EXPECT_GT(playUntil(6, [&] { return door->isOpened; }), 0) << "the door stayed shut";
+}
+
+TEST_F(MonsterScenario, FromTheCorridorAPatrolOpensAClosedDoorByItsChanceOrPausesAndGoesElsewhere) {
+  for (float chance : {1.0f, 0.0f}) {
+    SCOPED_TRACE(chance);
+    TearDown();
+    SetUp();
+    makePlayerInvisible();
+    game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+    ASSERT_NE(mind, nullptr);
+    mind->chanceToOpenDoorWhilePatroling = chance;
+    mind->checksEveryOpenRoom = false;
+    auto* agent = mind->getComponent<NavAgent>();
+    ASSERT_TRUE(agent->setDestination(room()));
+    ASSERT_EQ(agent->pathStatus(), NavPathStatus::Cut);
+    mind->currentActionTimer = 60;
+    const float paused = playUntil(8, [&] { return mind->isRelaxing || door->isOpened; });
+    ASSERT_GT(paused, 0) << "the monster never reached the door";
+    if (chance > 0) {
+      if (!door->isOpened) playUntil(1, [&] { return door->isOpened; });
+      EXPECT_TRUE(door->isOpened);
+      EXPECT_EQ(mind->particularDoorForNewRoute.get(), door) << "the next route leads into the room";
+      continue;
+    }
+    EXPECT_FALSE(door->isOpened);
+    EXPECT_TRUE(mind->isRelaxing);
+    const Vec3 before = agent->destination();
+    EXPECT_GT(playUntil(3, [&] { return !mind->isRelaxing; }), 0);
+    EXPECT_FALSE(door->isOpened);
+    EXPECT_GT(distance(agent->destination(), before), 0.01f) << "a new route after the pause";
+  }
+}
+
+TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThereWhenItOnlyPretends) {
+  for (bool forces : {true, false}) {
+    SCOPED_TRACE(forces ? "forces" : "pretends");
+    TearDown();
+    SetUp();
+    makePlayerInvisible();
+    game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+    ASSERT_NE(mind, nullptr);
+    mind->opensDoorWhileChasing = forces;
+    mind->fakesOpeningTheDoor = !forces;
+    mind->timeToOpenDoorWhileChasing = 2;
+    mind->noticeSoundDistance = 100;
+    game::PlayerAudio::Instance()->PlayFootStep(1);  // heard: the chase heads for the player behind the door
+    ASSERT_TRUE(mind->isChasingPlayer);
+    const float atDoor = playUntil(8, [&] { return !mind->isChasingPlayer; });
+    ASSERT_GT(atDoor, 0) << "the chase never ended";
+    EXPECT_FALSE(door->isOpened);
+    if (forces) {
+      EXPECT_TRUE(mind->isOpeningTheDoor);
+      const float opened = playUntil(3, [&] { return door->isOpened; });
+      EXPECT_NEAR(opened, 2.0f, 0.05f);
+      EXPECT_TRUE(mind->isRelaxing);
+      continue;
+    }
+    EXPECT_TRUE(mind->isRelaxing);
+    EXPECT_FLOAT_EQ(mind->currentActionTimer, game::MonsterMind::kFakeOpeningPause);
+    const float stood = playUntil(4, [&] { return !mind->isRelaxing; });
+    EXPECT_NEAR(stood, 3.0f, 0.05f);
+    EXPECT_FALSE(door->isOpened);
   }
 }
 
