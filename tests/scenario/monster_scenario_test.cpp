@@ -12,7 +12,9 @@
 #include "src/game/player/player_audio.h"
 #include "src/game/player/player_boosters.h"
 #include "src/game/player/player_movement.h"
+#include "src/game/player/player_triggers.h"
 #include "src/game/world/door_script.h"
+#include "src/game/world/hideout_script.h"
 
 namespace nw::scenario {
 namespace {
@@ -236,6 +238,48 @@ TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThe
     EXPECT_NEAR(stood, 3.0f, 0.05f);
     EXPECT_FALSE(door->isOpened);
   }
+}
+
+TEST_F(MonsterScenario, TheNurseForcesTheDoorSearchesTheRoomRemembersTheHideoutAndComesBackForThePlayer) {
+  auto* hideout = find("hideout2_1_4")->getComponent<game::HideoutScript>();
+  ASSERT_NE(hideout, nullptr);
+  ASSERT_EQ(hideout->nearestDoor.get(), door) << "the wardrobe of the room behind the door";
+  game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+  ASSERT_NE(mind, nullptr);
+  mind->iAmNurse = true;
+  mind->nurseStates = {};
+  mind->opensDoorWhileChasing = true;
+  mind->timeToOpenDoorWhileChasing = 1;
+  mind->chanceToOpenDoorWhilePatroling = 0;
+  mind->checksEveryOpenRoom = false;
+  mind->maxPlayerHidingTime = 1000;  // only the nurse's return finds him
+  mind->chanceToRevealHidingPlayer = 1;
+  mind->noticeSoundDistance = 100;
+  // The player's last step is heard; then he hides in the wardrobe.
+  game::PlayerAudio::Instance()->PlayFootStep(1);
+  auto* triggers = game::PlayerTriggers::Instance();
+  triggers->isHiding = true;
+  triggers->placeOfHiding = hideout;
+
+  float flagAt[5] = {-1, -1, -1, -1, -1};
+  float diedAt = -1;
+  for (int frame = 1; frame <= 60 * 60 && diedAt < 0; ++frame) {
+    step();
+    const float t = static_cast<float>(frame) / 60.0f;
+    for (int i = 0; i < 5; ++i)
+      if (flagAt[i] < 0 && mind->nurseStates[static_cast<size_t>(i)]) flagAt[i] = t;
+    if (movement()->isDead()) diedAt = t;
+  }
+  // Flag 0 at the closed door, 1 once forced, 2 at the wardrobe, 3 with the next route, 4 ten seconds on.
+  for (int i = 0; i < 5; ++i) EXPECT_GE(flagAt[i], 0) << "nurse flag " << i << " never set";
+  for (int i = 1; i < 5; ++i) EXPECT_GE(flagAt[i], flagAt[i - 1]) << "nurse flag " << i;
+  EXPECT_NEAR(flagAt[1] - flagAt[0], 1.0f, 0.05f);
+  EXPECT_GE(flagAt[4] - flagAt[3], 10.0f);
+  EXPECT_TRUE(door->isOpened);
+  EXPECT_EQ(mind->realHideoutInsideThisRoom.get(), &hideout->transform());
+  ASSERT_GE(diedAt, flagAt[4]) << "the nurse never came back for the player";
+  EXPECT_EQ(game::UIManager::Instance()->causeOfDeath->text,
+            "MONSTER DISCOVERED YOUR HIDEOUT\nDON'T SIT IN A PLACE FOR TOO LONG");
 }
 
 }  // namespace
