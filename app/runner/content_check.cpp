@@ -8,6 +8,7 @@
 
 #include "app/runner/check_doors_hideouts.h"
 #include "app/runner/check_menu.h"
+#include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
 #include "app/runner/engine_setup.h"
 #include "engine/content/scene_file.h"
@@ -636,6 +637,8 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   findRooms(lv, *doors);
   if (check.failures() == 0) checkLevels(check, lv, *doors, *keys);
   summary(check, lv, *doors, *keys);
+  checkMonster(options.monsterTemplate,
+               [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkMenu(options.menuScene,
             [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   Settings::close();

@@ -13,6 +13,8 @@ struct CheckOptions {
   std::string scene = "scenes/building.json";
   /// The menu scene to check after it.
   std::string menuScene = "scenes/menu.json";
+  /// The monster template to check.
+  std::string monsterTemplate = "templates/monster.json";
 };
 
 /// Prints one line per failure naming the object, then a summary line per floor. Returns the number of
