@@ -116,20 +116,24 @@ TEST_F(MonsterMindTest, AHideoutCheckRevealsOnlyAPlayerHiddenThereLongEnoughAndN
 
 TEST_F(MonsterMindTest, TheMonstersVolumeEnteringTheHideoutChecksItOncePerEntry) {
   mind->maxPlayerHidingTime = 0;
-  mind->chanceToRevealHidingPlayer = 0.5f;
   wake();
   tick();
   hideIn(wardrobe, 1);
-  int deaths = 0;
-  // Walked in and out until the draw finds the player: each entry draws once, staying in draws no more.
-  for (int entry = 0; entry < 40 && !killed(); ++entry) {
-    monster->transform().setPosition({4, 0, 4});
-    step(5, 0.02f);
-    if (killed()) ++deaths;
-    monster->transform().setPosition({4, 0, -6});
-    step(5, 0.02f);
-  }
-  EXPECT_EQ(deaths, 1);
+  // The first entry's draw misses; a sure chance while the monster stays inside changes nothing, since
+  // staying draws no more; the next entry finds the player at once.
+  mind->chanceToRevealHidingPlayer = 0;
+  monster->transform().setPosition({4, 0, 4});
+  step(3, 0.02f);
+  ASSERT_FALSE(killed());
+  mind->chanceToRevealHidingPlayer = 1;
+  step(30, 0.02f);
+  EXPECT_FALSE(killed()) << "staying inside drew again";
+  monster->transform().setPosition({4, 0, -6});
+  step(3, 0.02f);
+  EXPECT_FALSE(killed());
+  monster->transform().setPosition({4, 0, 4});
+  step(3, 0.02f);
+  EXPECT_TRUE(killed());
   EXPECT_EQ(cause->text, toUpper(MonsterMind::kHideoutUselessText));
 }
 
