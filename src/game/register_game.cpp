@@ -1,7 +1,9 @@
 #include "src/game/register_game.h"
 
 #include "engine/scene/component_types.h"
+#include "src/ads/bridge/ad_button.h"
 #include "src/ads/bridge/ad_empty.h"
+#include "src/ads/bridge/plat.h"
 #include "src/ads/framework/audience_measurement_starter.h"
 #include "src/ads/framework/cloud_connector.h"
 #include "src/ads/framework/test_ads.h"
@@ -48,6 +50,8 @@ void registerGameComponents() {
   registerComponentType<ZurAdman>("ZurAdman");
   registerComponentType<AudienceMeasurementStarter>("AudienceMeasurementStarter");
   registerComponentType<AdEmpty>("AdEmpty");
+  registerComponentType<ADButton>("ADButton");
+  registerComponentType<plat>("plat");
   registerPlayerComponents();
   registerDoorAndKeyComponents();
   registerHideoutComponents();
