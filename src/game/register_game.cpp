@@ -6,6 +6,7 @@
 #include "src/ads/bridge/plat.h"
 #include "src/ads/framework/audience_measurement_starter.h"
 #include "src/ads/framework/cloud_connector.h"
+#include "src/ads/framework/load_image.h"
 #include "src/ads/framework/test_ads.h"
 #include "src/ads/framework/zur_adman.h"
 #include "src/ads/framework/zur_flurry.h"
@@ -46,6 +47,7 @@ void registerGameComponents() {
   registerComponentType<ZURHZbtnReward>("ZURHZbtnReward");
   registerComponentType<ZURHZshowReward>("ZURHZshowReward");
   registerComponentType<ZURLoading>("ZURLoading");
+  registerComponentType<LoadImage>("LoadImage");
   registerComponentType<TestAds>("TestAds");
   registerComponentType<ZurAdman>("ZurAdman");
   registerComponentType<AudienceMeasurementStarter>("AudienceMeasurementStarter");
