@@ -1,5 +1,6 @@
 #include <string>
 
+#include "app/runner/stand_in_advert_view.h"
 #include "engine/platform/application.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -132,6 +133,46 @@ TEST_F(RewardChestScenario, InTheEditorAVideoPastAQuarterOpensTheChestWatchedOrN
     game::Singleton<game::AdEmpty>::clear();
     game::Singleton<AdModuleManager>::clear();
   }
+}
+
+/// Every button under `o`, shown or hidden, by its path.
+void collectButtons(const SceneObject& o, const std::string& path,
+                    std::vector<std::pair<std::string, Button*>>& out) {
+  const std::string here = path.empty() ? o.name() : path + "/" + o.name();
+  if (Button* b = o.getComponent<Button>()) out.push_back({here, b});
+  for (const auto& child : o.children()) collectButtons(*child, here, out);
+}
+
+TEST_F(RewardChestScenario, TheNativeStandInCoversNoControlOfTheMenuOrTheLevel) {
+  runner::StandInAdvertView view;
+  world().addSystem(&view);
+  for (int scene : {0, 1}) {
+    SCOPED_TRACE(scene);
+    std::string error;
+    ASSERT_TRUE(world().loadSceneNow(scene, &error)) << error;
+    step();
+    CurrentActivity::call("ADShowNative");
+    step();
+    SceneObject* panel = nullptr;
+    for (SceneObject* root : world().allRoots())
+      if (root->name() == "StandInAdverts" && !root->children().empty())
+        panel = root->children().back().get();
+    ASSERT_NE(panel, nullptr);
+    const Rect advert = panel->getComponent<RectTransform>()->screenRect();
+    std::vector<std::pair<std::string, Button*>> buttons;
+    for (SceneObject* root : world().allRoots())
+      if (root->name() != "StandInAdverts") collectButtons(*root, "", buttons);
+    ASSERT_FALSE(buttons.empty());
+    for (const auto& [path, button] : buttons) {
+      const RectTransform* rect = button->getComponent<RectTransform>();
+      if (!rect) continue;
+      const Rect r = rect->screenRect();
+      const bool overlaps =
+          r.x < advert.xMax() && advert.x < r.xMax() && r.y < advert.yMax() && advert.y < r.yMax();
+      EXPECT_FALSE(overlaps) << path;
+    }
+  }
+  world().removeSystem(&view);
 }
 
 }  // namespace
