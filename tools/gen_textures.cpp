@@ -263,6 +263,36 @@ Rgb loadingWard(float u, float v) {
   return c;
 }
 
+// Cross-promotion icons: the other games' emblems on cards of their own colour.
+Rgb promoCard(float u, float v, Rgb tint) {
+  const float d = std::hypot(u - 0.5f, v - 0.5f);
+  return scale(tint, (1.1f - d) * (0.8f + 0.3f * fbm(u, v, 4, 131, 3)));
+}
+// A crescent moon.
+Rgb promoMoon(float u, float v) {
+  const float outer = std::hypot(u - 0.5f, v - 0.5f) - 0.28f;
+  const float bite = std::hypot(u - 0.62f, v - 0.42f) - 0.24f;
+  return mix(promoCard(u, v, Rgb{0.10f, 0.14f, 0.32f}), Rgb{0.95f, 0.92f, 0.70f},
+             cover(std::max(outer, -bite)));
+}
+// A ghost with two eyes.
+Rgb promoGhost(float u, float v) {
+  const float head = std::hypot(u - 0.5f, v - 0.42f) - 0.22f;
+  const float skirt = std::max({std::abs(u - 0.5f) - 0.22f, 0.42f - v, v - 0.74f - 0.03f * std::sin(u * 40)});
+  Rgb c =
+      mix(promoCard(u, v, Rgb{0.12f, 0.28f, 0.16f}), Rgb{0.92f, 0.95f, 0.92f}, cover(std::min(head, skirt)));
+  const float eyes = std::min(std::hypot(u - 0.42f, v - 0.42f), std::hypot(u - 0.58f, v - 0.42f)) - 0.035f;
+  return mix(c, Rgb{0.05f, 0.05f, 0.08f}, cover(eyes));
+}
+// An old key.
+Rgb promoKey(float u, float v) {
+  const float bow = std::abs(std::hypot(u - 0.32f, v - 0.5f) - 0.1f) - 0.03f;
+  const float shaft = segment(u, v, 0.42f, 0.5f, 0.78f, 0.5f) - 0.03f;
+  const float bit = std::max(std::abs(u - 0.72f) - 0.04f, std::abs(v - 0.58f) - 0.07f);
+  return mix(promoCard(u, v, Rgb{0.32f, 0.12f, 0.10f}), Rgb{0.88f, 0.70f, 0.30f},
+             cover(std::min({bow, shaft, bit})));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -277,7 +307,9 @@ int main(int argc, char** argv) {
             write(dir, "wood", wood) && write(dir, "grime", grime) &&
             write(dir, "icon_speed_up", iconSpeedUp) && write(dir, "icon_invisible", iconInvisible) &&
             write(dir, "icon_silent", iconSilent) && write(dir, "icon_invincible", iconInvincible) &&
-            write(dir, "menu_backdrop", menuBackdrop) && write(dir, "reward_chest", rewardChest);
+            write(dir, "menu_backdrop", menuBackdrop) && write(dir, "reward_chest", rewardChest) &&
+            write(dir, "promo_moon", promoMoon) && write(dir, "promo_ghost", promoGhost) &&
+            write(dir, "promo_key", promoKey);
   if (ok && argc == 3) {
     // The pictures that ship beside the game, named as the packaged image loader asks for them.
     const std::filesystem::path packaged = argv[2];

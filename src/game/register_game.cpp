@@ -11,6 +11,7 @@
 #include "src/ads/framework/zur_adman.h"
 #include "src/ads/framework/zur_flurry.h"
 #include "src/ads/framework/zur_hz_btn_reward.h"
+#include "src/ads/framework/zur_hz_crosspromo.h"
 #include "src/ads/framework/zur_hz_init.h"
 #include "src/ads/framework/zur_hz_show.h"
 #include "src/ads/framework/zur_hz_show_reward.h"
@@ -45,6 +46,8 @@ void registerGameComponents() {
   registerComponentType<ZURHZinit>("ZURHZinit");
   registerComponentType<CloudConnector>("CloudConnector");
   registerComponentType<ZURHZbtnReward>("ZURHZbtnReward");
+  registerComponentType<ZURHZCrosspromo>("ZURHZCrosspromo");
+  registerComponentType<ZURHZCrosspromoShow>("ZURHZCrosspromoShow");
   registerComponentType<ZURHZshowReward>("ZURHZshowReward");
   registerComponentType<ZURLoading>("ZURLoading");
   registerComponentType<LoadImage>("LoadImage");
