@@ -217,11 +217,87 @@ Rgb menuBackdrop(float u, float v) {
   return scale(c, vignette);
 }
 
+// The reward chest: a wooden chest with a domed lid, iron bands and a gold lock plate, on a dark card.
+Rgb rewardChest(float u, float v) {
+  Rgb c = scale(iconCard(u, v), 0.6f);
+  const float x = std::abs(u - 0.5f);
+  const float lidTop = 0.26f + 0.12f * (x / 0.36f) * (x / 0.36f);
+  const float body = std::max({x - 0.36f, 0.48f - v, v - 0.80f});
+  const float lid = std::max({x - 0.37f, lidTop - v, v - 0.48f});
+  const float chest = std::min(body, lid);
+  const float grain = 0.8f + 0.3f * fbm(u * 0.5f, v * 6, 4, 83, 3);
+  const Rgb woodColour = scale(Rgb{0.45f, 0.26f, 0.12f}, grain * (v < 0.48f ? 1.1f : 0.9f));
+  c = mix(c, woodColour, cover(chest));
+  const float band = std::min({std::abs(u - 0.25f), std::abs(u - 0.75f)}) - 0.025f;
+  const float seam = std::abs(v - 0.48f) - 0.015f;
+  const Rgb iron{0.30f, 0.30f, 0.32f};
+  c = mix(c, iron, cover(std::max(std::min(band, seam), chest)));
+  const float plate = std::max(std::abs(u - 0.5f) - 0.06f, std::abs(v - 0.52f) - 0.07f);
+  c = mix(c, Rgb{0.85f, 0.65f, 0.20f}, cover(plate));
+  const float hole = std::hypot(u - 0.5f, v - 0.51f) - 0.015f;
+  return mix(c, Rgb{0.08f, 0.05f, 0.03f}, cover(hole));
+}
+
+// The first loading screen: a stairwell seen from above, rails spiralling into the dark.
+Rgb loadingStairs(float u, float v) {
+  const float r = std::hypot(u - 0.5f, v - 0.5f);
+  const float a = std::atan2(v - 0.5f, u - 0.5f);
+  const float n = fbm(u, v, 4, 97, 4);
+  const float rail = std::abs(std::sin(a * 3 + r * 28)) < 0.08f ? 1.0f : 0.0f;
+  Rgb c = scale(Rgb{0.10f, 0.09f, 0.08f}, (0.6f + 0.6f * n) * std::clamp(r * 2.2f, 0.0f, 1.0f));
+  c = mix(c, Rgb{0.35f, 0.30f, 0.24f}, rail * std::clamp(r * 2 - 0.1f, 0.0f, 1.0f) * 0.7f);
+  return c;
+}
+
+// The second loading screen: a flickering ward lamp over a bare bed frame.
+Rgb loadingWard(float u, float v) {
+  const float n = fbm(u, v, 4, 113, 5);
+  Rgb c = scale(Rgb{0.06f, 0.07f, 0.07f}, 0.7f + 0.6f * n);
+  const float glow = std::exp(-std::pow(std::hypot(u - 0.5f, (v - 0.2f) * 1.5f) * 3.5f, 2.0f));
+  c = mix(c, Rgb{0.75f, 0.80f, 0.65f}, glow * 0.6f);
+  const float frame = std::min(std::abs(v - 0.72f) - 0.01f, std::max(std::abs(u - 0.5f) - 0.25f, 0.0f) + 1);
+  const float legs =
+      std::max(std::min(std::abs(u - 0.27f), std::abs(u - 0.73f)) - 0.01f, std::abs(v - 0.8f) - 0.08f);
+  c = mix(c, Rgb{0.25f, 0.25f, 0.26f},
+          std::max(cover(std::max(frame, std::abs(u - 0.5f) - 0.25f)), cover(legs)));
+  return c;
+}
+
+// Cross-promotion icons: the other games' emblems on cards of their own colour.
+Rgb promoCard(float u, float v, Rgb tint) {
+  const float d = std::hypot(u - 0.5f, v - 0.5f);
+  return scale(tint, (1.1f - d) * (0.8f + 0.3f * fbm(u, v, 4, 131, 3)));
+}
+// A crescent moon.
+Rgb promoMoon(float u, float v) {
+  const float outer = std::hypot(u - 0.5f, v - 0.5f) - 0.28f;
+  const float bite = std::hypot(u - 0.62f, v - 0.42f) - 0.24f;
+  return mix(promoCard(u, v, Rgb{0.10f, 0.14f, 0.32f}), Rgb{0.95f, 0.92f, 0.70f},
+             cover(std::max(outer, -bite)));
+}
+// A ghost with two eyes.
+Rgb promoGhost(float u, float v) {
+  const float head = std::hypot(u - 0.5f, v - 0.42f) - 0.22f;
+  const float skirt = std::max({std::abs(u - 0.5f) - 0.22f, 0.42f - v, v - 0.74f - 0.03f * std::sin(u * 40)});
+  Rgb c =
+      mix(promoCard(u, v, Rgb{0.12f, 0.28f, 0.16f}), Rgb{0.92f, 0.95f, 0.92f}, cover(std::min(head, skirt)));
+  const float eyes = std::min(std::hypot(u - 0.42f, v - 0.42f), std::hypot(u - 0.58f, v - 0.42f)) - 0.035f;
+  return mix(c, Rgb{0.05f, 0.05f, 0.08f}, cover(eyes));
+}
+// An old key.
+Rgb promoKey(float u, float v) {
+  const float bow = std::abs(std::hypot(u - 0.32f, v - 0.5f) - 0.1f) - 0.03f;
+  const float shaft = segment(u, v, 0.42f, 0.5f, 0.78f, 0.5f) - 0.03f;
+  const float bit = std::max(std::abs(u - 0.72f) - 0.04f, std::abs(v - 0.58f) - 0.07f);
+  return mix(promoCard(u, v, Rgb{0.32f, 0.12f, 0.10f}), Rgb{0.88f, 0.70f, 0.30f},
+             cover(std::min({bow, shaft, bit})));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gen_textures OUT_DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: gen_textures OUT_DIR [PACKAGED_DIR]\n");
     return 2;
   }
   const std::filesystem::path dir = argv[1];
@@ -231,6 +307,15 @@ int main(int argc, char** argv) {
             write(dir, "wood", wood) && write(dir, "grime", grime) &&
             write(dir, "icon_speed_up", iconSpeedUp) && write(dir, "icon_invisible", iconInvisible) &&
             write(dir, "icon_silent", iconSilent) && write(dir, "icon_invincible", iconInvincible) &&
-            write(dir, "menu_backdrop", menuBackdrop);
+            write(dir, "menu_backdrop", menuBackdrop) && write(dir, "reward_chest", rewardChest) &&
+            write(dir, "promo_moon", promoMoon) && write(dir, "promo_ghost", promoGhost) &&
+            write(dir, "promo_key", promoKey);
+  if (ok && argc == 3) {
+    // The pictures that ship beside the game, named as the packaged image loader asks for them.
+    const std::filesystem::path packaged = argv[2];
+    std::filesystem::create_directories(packaged, ec);
+    ok = write(packaged, "MainBG", menuBackdrop) && write(packaged, "Loading1", loadingStairs) &&
+         write(packaged, "Loading2", loadingWard);
+  }
   return ok ? 0 : 1;
 }

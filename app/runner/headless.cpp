@@ -1,5 +1,7 @@
 #include "app/runner/headless.h"
 
+#include "app/runner/stand_in_advert_view.h"
+
 #include <chrono>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "app/runner/network_pacer.h"
 #include "app/runner/quit_signals.h"
 #include "app/runner/script_player.h"
+#include "app/runner/stand_in_advert_view.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
@@ -74,6 +77,9 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
     Settings::close();
     return 1;
   }
+  // The desktop activity's stand-in adverts, shown over the game (and only built, not drawn, headless).
+  static StandInAdvertView adverts;
+  World::get().addSystem(&adverts);
   return std::nullopt;
 }
 

@@ -14,9 +14,22 @@ std::vector<QueuedMessage>& queue() {
 }
 }  // namespace
 
-void post(std::string objectName, std::string method, std::string text, double deliverAt) {
+uint64_t post(std::string objectName, std::string method, std::string text, double deliverAt) {
+  static uint64_t lastId = 0;
   std::lock_guard<std::mutex> lock(mu());
-  queue().push_back({std::move(objectName), std::move(method), std::move(text), deliverAt});
+  queue().push_back({std::move(objectName), std::move(method), std::move(text), deliverAt, ++lastId});
+  return lastId;
+}
+
+bool cancel(uint64_t id) {
+  std::lock_guard<std::mutex> lock(mu());
+  auto& q = queue();
+  for (auto it = q.begin(); it != q.end(); ++it)
+    if (it->id == id) {
+      q.erase(it);
+      return true;
+    }
+  return false;
 }
 
 std::vector<QueuedMessage> takeDue(double now) {

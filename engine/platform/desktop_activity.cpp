@@ -1,6 +1,8 @@
 #include "engine/platform/desktop_activity.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/clock.h"
 #include "engine/core/messages.h"
@@ -16,18 +18,119 @@ std::string DesktopActivity::defaultSettingsFile() {
 std::unique_ptr<DesktopActivity> DesktopActivity::fromFile(const std::string& path) {
   DesktopActivitySettings settings;
   loadStandInSettings(path, settings, "Desktop activity");
-  return std::make_unique<DesktopActivity>(std::move(settings));
+  auto activity = std::make_unique<DesktopActivity>(std::move(settings));
+  activity->setRecordFile((std::filesystem::path(path).parent_path() / kRecordFileName).string());
+  return activity;
+}
+
+const char* StandInAdvert::kindName() const {
+  switch (kind) {
+    case Kind::Splash:
+      return "splash";
+    case Kind::Interstitial:
+      return "interstitial";
+    case Kind::Rewarded:
+      return "rewarded";
+    case Kind::Native:
+      return "native";
+    case Kind::Banner:
+      return "banner";
+  }
+  return "advert";
+}
+
+std::string StandInAdvert::caption() const {
+  switch (kind) {
+    case Kind::Splash:
+      return "开屏广告  SPLASH ADVERT";
+    case Kind::Interstitial:
+      return "插屏广告  INTERSTITIAL ADVERT";
+    case Kind::Rewarded:
+      return "激励视频  REWARDED VIDEO  " + award;
+    case Kind::Native:
+      return "原生广告  NATIVE ADVERT";
+    case Kind::Banner:
+      return "横幅广告  BANNER ADVERT";
+  }
+  return {};
+}
+
+void DesktopActivity::appendLine(const std::string& line) const {
+  if (recordFile_.empty()) return;
+  std::ofstream out(recordFile_, std::ios::app);
+  out << line << '\n';
+}
+
+void DesktopActivity::openAdvert(StandInAdvert::Kind kind, std::string award, double now, double seconds,
+                                 uint64_t message) {
+  StandInAdvert advert;
+  advert.id = ++lastAdvertId_;
+  advert.kind = kind;
+  advert.award = std::move(award);
+  advert.opensAt = now;
+  advert.closesAt = now + seconds;
+  if (message) rewardMessages_.push_back({advert.id, message});
+  appendLine(std::string("advert open ") + advert.kindName());
+  open_.push_back(std::move(advert));
+}
+
+void DesktopActivity::closeWhere(const char* how, const std::function<bool(const StandInAdvert&)>& which) {
+  for (auto it = open_.begin(); it != open_.end();) {
+    if (!which(*it)) {
+      ++it;
+      continue;
+    }
+    appendLine(std::string("advert closed ") + it->kindName() + " (" + how + ")");
+    const int id = it->id;
+    std::erase_if(rewardMessages_, [id](const auto& m) { return m.first == id; });
+    it = open_.erase(it);
+  }
+}
+
+const std::vector<StandInAdvert>& DesktopActivity::openAdverts(double now) {
+  closeWhere("time", [now](const StandInAdvert& a) { return a.closesAt <= now; });
+  return open_;
+}
+
+bool DesktopActivity::closeAdvert(int id) {
+  auto it = std::find_if(open_.begin(), open_.end(), [id](const StandInAdvert& a) { return a.id == id; });
+  if (it == open_.end()) return false;
+  if (it->kind == StandInAdvert::Kind::Rewarded) {
+    // Closed before its end, the video was not watched: the outcome gives way to a failure, now.
+    for (const auto& [advert, message] : rewardMessages_)
+      if (advert == id && Messages::cancel(message)) Messages::post(callbackObject_, kRewardCallback, "fail");
+  }
+  closeWhere("button", [id](const StandInAdvert& a) { return a.id == id; });
+  return true;
 }
 
 DesktopActivity::DesktopActivity(DesktopActivitySettings settings) : settings_(std::move(settings)) {}
 
 ActivityStatus DesktopActivity::callMethod(std::string_view method, const std::vector<std::string>& args) {
   records_.push_back({ActivityRecord::Kind::Method, std::string(method), args});
+  std::string line(method);
+  for (const std::string& a : args) line += "\t" + a;
+  appendLine(line);
+  const double now = Time::realtimeSinceStartup();
+  using Kind = StandInAdvert::Kind;
   if (method == kRewardMethod) {
     // A negative delay, or a NaN, fails the comparison and counts as none.
     const double delay = settings_.rewardDelay > 0 ? settings_.rewardDelay : 0.0;
-    Messages::post(callbackObject_, kRewardCallback, settings_.rewardOutcome,
-                   static_cast<double>(Time::realtimeSinceStartup()) + delay);
+    const uint64_t message =
+        Messages::post(callbackObject_, kRewardCallback, settings_.rewardOutcome, now + delay);
+    if (settings_.EnableAD) openAdvert(Kind::Rewarded, args.empty() ? "" : args.front(), now, delay, message);
+  } else if (method == "DestroyNativeAd") {
+    closeWhere("destroyed", [](const StandInAdvert& a) { return a.kind == Kind::Native; });
+  } else if (settings_.EnableAD) {
+    if (method == "ADShowKaiPing") openAdvert(Kind::Splash, {}, now, kSplashSeconds, 0);
+    if (method == "ADShowChaPing") openAdvert(Kind::Interstitial, {}, now, kInterstitialSeconds, 0);
+    if (method == "ADShowBanner") openAdvert(Kind::Banner, {}, now, kNativeSeconds, 0);
+    if (method == "ADShowNative" || method == "ADShowNative_IntervalTime" ||
+        method == "ADShowNative_IntervalNumber") {
+      // One native panel at a time: a new request replaces the one showing.
+      closeWhere("replaced", [](const StandInAdvert& a) { return a.kind == Kind::Native; });
+      openAdvert(Kind::Native, {}, now, kNativeSeconds, 0);
+    }
   }
   return {};
 }

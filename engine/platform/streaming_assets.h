@@ -10,4 +10,7 @@ namespace nw::StreamingAssets {
 std::string path();
 /// `path()` joined with `name` by one '/'.
 std::string file(std::string_view name);
+/// The packaged file `name` as the game finds it: the one made at build time (the generated content
+/// folder's "streaming/") when it is there, else file(name).
+std::string locate(std::string_view name);
 }  // namespace nw::StreamingAssets

@@ -1,13 +1,17 @@
 #include "src/game/register_game.h"
 
 #include "engine/scene/component_types.h"
+#include "src/ads/bridge/ad_button.h"
 #include "src/ads/bridge/ad_empty.h"
+#include "src/ads/bridge/plat.h"
 #include "src/ads/framework/audience_measurement_starter.h"
 #include "src/ads/framework/cloud_connector.h"
+#include "src/ads/framework/load_image.h"
 #include "src/ads/framework/test_ads.h"
 #include "src/ads/framework/zur_adman.h"
 #include "src/ads/framework/zur_flurry.h"
 #include "src/ads/framework/zur_hz_btn_reward.h"
+#include "src/ads/framework/zur_hz_crosspromo.h"
 #include "src/ads/framework/zur_hz_init.h"
 #include "src/ads/framework/zur_hz_show.h"
 #include "src/ads/framework/zur_hz_show_reward.h"
@@ -43,12 +47,17 @@ void registerGameComponents() {
   registerComponentType<ZURHZinit>("ZURHZinit");
   registerComponentType<CloudConnector>("CloudConnector");
   registerComponentType<ZURHZbtnReward>("ZURHZbtnReward");
+  registerComponentType<ZURHZCrosspromo>("ZURHZCrosspromo");
+  registerComponentType<ZURHZCrosspromoShow>("ZURHZCrosspromoShow");
   registerComponentType<ZURHZshowReward>("ZURHZshowReward");
   registerComponentType<ZURLoading>("ZURLoading");
+  registerComponentType<LoadImage>("LoadImage");
   registerComponentType<TestAds>("TestAds");
   registerComponentType<ZurAdman>("ZurAdman");
   registerComponentType<AudienceMeasurementStarter>("AudienceMeasurementStarter");
   registerComponentType<AdEmpty>("AdEmpty");
+  registerComponentType<ADButton>("ADButton");
+  registerComponentType<plat>("plat");
   registerPlayerComponents();
   registerDoorAndKeyComponents();
   registerHideoutComponents();

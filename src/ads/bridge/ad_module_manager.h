@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/input/screen.h"
 #include "engine/scene/component.h"
@@ -11,6 +12,10 @@
 #include "engine/scene/object.h"
 #include "engine/scene/routine.h"
 #include "src/ads/bridge/chest_panel.h"
+
+namespace nw::game {
+class ADButton;
+}
 
 namespace nw::game::QAVR::AdModule {
 
@@ -32,6 +37,8 @@ class AdModuleManager : public Behaviour {
   Ref<ChestPanel> chestPanel_H;
   Ref<ChestPanel> chestPanel_V;
   Ref<ChestPanel> currentChestPanel;
+  /// In the editor, stands in for the bridge's AdTag.
+  bool debugAdTag = false;
   ScreenOrientation debugScreenOrientation = ScreenOrientation::LandscapeLeft;
   /// Remaining cool-down, s of physics time.
   float chestCDTimer = 0;
@@ -45,16 +52,30 @@ class AdModuleManager : public Behaviour {
     v("activeByEnableAD", activeByEnableAD);
     v("chestPanel_H", chestPanel_H);
     v("chestPanel_V", chestPanel_V);
+    v("debugAdTag", debugAdTag);
     v("debugScreenOrientation", debugScreenOrientation);
   }
 
+  /// Seconds of game time from the manager's start to the chest of showChestOnGameStart.
+  static constexpr float kGameStartDelay = 3;
+
   void awake() override;
+  void start() override;
   void fixedUpdate() override;
 
   /// The panel for the current orientation is given `action` as its reward and `rewardText` as its tip.
   void AddChestPanelReward(std::function<void()> action, const std::string& rewardText);
+  /// The same with the reward: unlock the first ADButton of the list whose object is active.
+  void AddChestPanelReward(const std::vector<Ref<ADButton>>& ADButtons, const std::string& rewardText);
+  /// If the gate allows, a chest is shown now.
+  void ShowChestPanel();
   /// If the gate allows now, a chest is shown after `delayTime` s of game time (not gated again then).
   void ShowChestPanel(float delayTime);
+  /// The current panel is hidden after the seconds written in `para`; a text that is no number, a NaN, an
+  /// infinity or a negative number hides it at once.
+  void HideChestPanel(const std::string& para);
+  /// EnableAD becomes true exactly when `value`, lower-cased, is "true".
+  void SetEnableAD(const std::string& value);
 
   /// The editor's debugScreenOrientation in the editor, else the device's.
   ScreenOrientation orientation() const;
@@ -63,7 +84,10 @@ class AdModuleManager : public Behaviour {
   bool gateAllows() const;
   ChestPanel* selectPanel();
   void showSelectedChest();
+  void hideCurrent();
   Routine showAfter(float seconds);
+  Routine showOnGameStart();
+  Routine hideAfter(float seconds);
 };
 
 }  // namespace nw::game::QAVR::AdModule

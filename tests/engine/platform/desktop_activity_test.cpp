@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/messages.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/platform_services.h"
 #include "engine/scene/component_types.h"
@@ -201,6 +203,94 @@ TEST_F(DesktopActivityTest, CallersSwallowEveryFailure) {
     EXPECT_NO_THROW(CurrentActivity::setCallbackObject("AdEmpty"));
     EXPECT_FALSE(CurrentActivity::call("OpenAD")) << "no error text asked for";
   }
+}
+
+TEST_F(DesktopActivityTest, WithAdvertsOnEachAdvertAskedForOpensAStandInNamingItsKind) {
+  using Kind = StandInAdvert::Kind;
+  struct Case {
+    const char* method;
+    std::vector<std::string> args;
+    Kind kind;
+    bool covers;
+    double seconds;
+  };
+  const Case cases[] = {
+      {"ADShowKaiPing", {}, Kind::Splash, true, DesktopActivity::kSplashSeconds},
+      {"ADShowChaPing", {}, Kind::Interstitial, true, DesktopActivity::kInterstitialSeconds},
+      {"ADShowReward", {"宝箱激励"}, Kind::Rewarded, true, 2.5},
+      {"ADShowNative", {}, Kind::Native, false, DesktopActivity::kNativeSeconds},
+      {"ADShowBanner", {}, Kind::Banner, false, DesktopActivity::kNativeSeconds},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    DesktopActivity off(DesktopActivitySettings{"VIVO", false, "Reward", 2.5f});
+    off.callMethod(c.method, c.args);
+    EXPECT_TRUE(off.openAdverts(0).empty()) << "adverts off: nothing is shown";
+
+    DesktopActivity on(DesktopActivitySettings{"VIVO", true, "Reward", 2.5f});
+    const double now = Time::realtimeSinceStartup();
+    on.callMethod(c.method, c.args);
+    on.callMethod("ADShowMobileType", {});
+    ASSERT_EQ(on.openAdverts(now).size(), 1u) << "other methods show nothing";
+    const StandInAdvert advert = on.openAdverts(now).front();
+    EXPECT_EQ(advert.kind, c.kind);
+    EXPECT_EQ(advert.coversWindow(), c.covers);
+    if (c.kind == Kind::Rewarded) {
+      EXPECT_NE(advert.caption().find("宝箱激励"), std::string::npos);
+    }
+    EXPECT_EQ(on.openAdverts(now + c.seconds - 0.01).size(), 1u);
+    EXPECT_TRUE(on.openAdverts(now + c.seconds).empty()) << "closed after its time";
+    Messages::clear();
+  }
+}
+
+TEST_F(DesktopActivityTest, ARewardedAdvertClosedEarlyReportsFailureAtOnce) {
+  RewardReceiver* bridge = receiver(DesktopActivity::kDefaultCallbackObject);
+  wake();
+  auto activity = std::make_shared<DesktopActivity>(DesktopActivitySettings{"VIVO", true, "Reward", 3.0f});
+  PlatformServices::setActivity(activity);
+  CurrentActivity::call("ADShowReward", {"Reward"});
+  const int id = activity->openAdverts(Time::realtimeSinceStartup()).front().id;
+  runFor(1.0f);
+  EXPECT_TRUE(activity->closeAdvert(id));
+  EXPECT_FALSE(activity->closeAdvert(id));
+  step();
+  EXPECT_EQ(bridge->outcomes, std::vector<std::string>{"fail"});
+  runFor(3.0f);
+  EXPECT_EQ(bridge->outcomes.size(), 1u) << "the watched outcome no longer comes";
+
+  CurrentActivity::call("ADShowReward", {"Reward"});
+  runFor(3.1f);
+  EXPECT_EQ(bridge->outcomes.back(), "Reward") << "left to its end, the video reports its outcome";
+  EXPECT_TRUE(activity->openAdverts(Time::realtimeSinceStartup()).empty());
+}
+
+TEST_F(DesktopActivityTest, OneNativePanelAtATimeAndDestroyNativeAdClosesIt) {
+  DesktopActivity activity(DesktopActivitySettings{"VIVO", true, "Reward", 1.0f});
+  activity.callMethod("ADShowNative", {});
+  activity.callMethod("ADShowNative", {});
+  activity.callMethod("ADShowChaPing", {});
+  ASSERT_EQ(activity.openAdverts(0).size(), 2u);
+  activity.callMethod("DestroyNativeAd", {});
+  ASSERT_EQ(activity.openAdverts(0).size(), 1u);
+  EXPECT_EQ(activity.openAdverts(0).front().kind, StandInAdvert::Kind::Interstitial);
+}
+
+TEST_F(DesktopActivityTest, AStandInFromItsFileKeepsItsRecordBesideIt) {
+  const std::string settings = dir.write("activity.json", R"({"EnableAD": true, "rewardDelay": 0.5})");
+  auto activity = DesktopActivity::fromFile(settings);
+  activity->callMethod("ADShowReward", {"宝箱激励"});
+  activity->callMethod("ADShowNative", {});
+  const int native = activity->openAdverts(0).back().id;
+  activity->closeAdvert(native);
+  (void)activity->openAdverts(1e9);
+  std::ifstream in(dir.file(DesktopActivity::kRecordFileName));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ADShowReward\t宝箱激励", "advert open rewarded", "ADShowNative",
+                                             "advert open native", "advert closed native (button)",
+                                             "advert closed rewarded (time)"}));
+  Messages::clear();
 }
 
 }  // namespace
