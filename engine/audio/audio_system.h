@@ -5,6 +5,7 @@
 // the back end move the voices on by the frame's real time.
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -31,6 +32,22 @@ class AudioSystem : public EngineSystem {
   /// Ends every voice (tests, shutdown).
   void clear();
 
+  /// The player's own volume controls, each 0..1 (clamped), 1 at start: the master volume scales every
+  /// sound beside the listener volume (which the game itself uses to mute), a bus volume the sources of
+  /// that bus.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
+  void setBusVolume(AudioBus bus, float volume);
+  float busVolume(AudioBus bus) const;
+
+  /// One sound that is playing, as the game thread last brought it up to date.
+  struct PlayingSound {
+    Ref<AudioSource> source;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  /// Every voice still playing, in the order they started.
+  std::vector<PlayingSound> playingSounds() const;
+
   void beginFrame() override;
   void lateStep() override { sync(); }
   void componentDestroyed(Component& c) override;
@@ -46,6 +63,8 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioBackend> backend_;
   AudioMixer mixer_;
   uint64_t nextId_ = 0;
+  float masterVolume_ = 1;
+  float busVolumes_[2] = {1, 1};
 };
 
 }  // namespace nw

@@ -12,6 +12,7 @@
 #include "src/ads/framework/zur_hz_show.h"
 #include "src/ads/framework/zur_hz_show_reward.h"
 #include "src/ads/framework/zur_loading.h"
+#include "src/game/comfort/register_comfort.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/overlays.h"
 #include "src/game/level/tutorial_manager.h"
@@ -49,6 +50,7 @@ void registerGameComponents() {
   registerComponentType<AudienceMeasurementStarter>("AudienceMeasurementStarter");
   registerComponentType<AdEmpty>("AdEmpty");
   registerPlayerComponents();
+  registerComfortComponents();
   registerDoorAndKeyComponents();
   registerHideoutComponents();
   registerMapAndAmbienceComponents();

@@ -260,7 +260,8 @@ Json lamp(int floor, const Floor& f, Cell c) {
                                        {"playOnAwake", true},
                                        {"volume", 0.15f},
                                        {"spatialBlend", 1},
-                                       {"maxDistance", 6}}})}};
+                                       {"maxDistance", 6},
+                                       {"bus", "Ambience"}}})}};
 }
 
 Json fan(const Floor& f, Cell c) {
@@ -297,14 +298,15 @@ Json ambience(const Floor& f, Cell c) {
   Point p = cellCentre(f, c);
   const std::string id =
       "ambience_" + std::to_string(f.number) + "_" + std::to_string(c.col) + "_" + std::to_string(c.row);
-  return {{"name", id},
-          {"id", id},
-          {"transform", {{"position", vec(p.x, f.elevation + 2, p.z)}}},
-          {"components",
-           Json::array({{{"type", "AudioSource"}, {"spatialBlend", 1}, {"maxDistance", 12}},
-                        {{"type", "RandomSound"},
-                         {"snd", "@" + id},
-                         {"sounds", Json::array({"ambient_creak", "ambient_drip", "ambient_knock"})}}})}};
+  return {
+      {"name", id},
+      {"id", id},
+      {"transform", {{"position", vec(p.x, f.elevation + 2, p.z)}}},
+      {"components",
+       Json::array({{{"type", "AudioSource"}, {"spatialBlend", 1}, {"maxDistance", 12}, {"bus", "Ambience"}},
+                    {{"type", "RandomSound"},
+                     {"snd", "@" + id},
+                     {"sounds", Json::array({"ambient_creak", "ambient_drip", "ambient_knock"})}}})}};
 }
 
 /// A waypoint of a hideout path, placed in the hideout's own space (+z out of its front); the player faces
