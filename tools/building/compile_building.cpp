@@ -145,8 +145,10 @@ Json door(const Building& b, const Door& d) {
         {"name", name},
         {"id", d.id + "_" + name},
         {"transform", {{"position", vec(hingeOffset, 0, 0)}, {"rotation", vec(0, 0, 0)}}},
-        {"components", Json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                                    {{"type", "AudioSource"}}})},
+        {"components",
+         Json::array(
+             {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+              {{"type", "AudioSource"}, {"spatialBlend", 1}, {"minDistance", 2}, {"maxDistance", 25}}})},
         {"children",
          Json::array(
              {{{"name", std::string(name) + "Panel"},
