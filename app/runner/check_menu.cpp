@@ -1,5 +1,6 @@
 #include "app/runner/check_menu.h"
 
+#include "app/runner/check_comfort.h"
 #include "engine/content/scene_file.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -30,6 +31,7 @@ void checkMenu(const std::string& menuScene, const ReportFailure& fail) {
   } else {
     fail(nullptr, "the menu has no ZURLoading: nothing hides the loading panel once the ad parameters load");
   }
+  checkComfort(false, fail);
   world.unloadAll();
 }
 

@@ -12,7 +12,8 @@ namespace nw::runner {
 /// scene and checks, by name:
 /// - a `ZURHZinit` with both workbook ids (`cloudId`, `cloudAdsId`) set, or the ad parameters are never
 ///   fetched;
-/// - a `ZURLoading` whose `loadingPanel` names an object of the scene.
+/// - a `ZURLoading` whose `loadingPanel` names an object of the scene;
+/// - the settings screen and the button that opens it (checkComfort).
 /// Unloads everything afterwards (with the lifecycle hooks, so the fetches it queued are dropped).
 void checkMenu(const std::string& menuScene, const ReportFailure& fail);
 

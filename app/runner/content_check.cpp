@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "app/runner/check_comfort.h"
 #include "app/runner/check_doors_hideouts.h"
 #include "app/runner/check_menu.h"
 #include "app/runner/check_monster.h"
@@ -631,6 +632,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   checkDoorsAndHideouts(*doors, *hideouts,
                         [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
+  checkComfort(true, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);
   Levels lv = collectPlaces(*doors, *keys);
   checkReachable(check, lv, *doors);

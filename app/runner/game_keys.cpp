@@ -25,7 +25,7 @@ bool handleGameKey(KeyCode key, const std::function<void()>& toggleFullscreen) {
       // The closing button first: the open map covers the map button.
       return tapFirst({"CloseMapButton", "MapButton"});
     case KeyCode::Escape:
-      return tapFirst({"ResumeButton", "PauseButton"});
+      return tapFirst({"SettingsCloseButton", "ResumeButton", "PauseButton"});
     case KeyCode::F11:
       if (!toggleFullscreen) return false;
       toggleFullscreen();

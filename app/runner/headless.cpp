@@ -20,6 +20,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "src/common/settings_keys.h"
+#include "src/game/comfort/comfort_settings.h"
 
 namespace nw::runner {
 namespace {
@@ -54,6 +55,7 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
   Application::setPlatform(options.editor ? RuntimePlatform::Editor : RuntimePlatform::Desktop);
   DataPaths::setCurrent(DataPaths::resolveDataDir(options.dataDir));
   Settings::open(DataPaths::settingsFile());
+  game::ComfortSettings::apply();
   Random::seed(options.seed
                    ? *options.seed
                    : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));

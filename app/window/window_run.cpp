@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/runner/game_keys.h"
@@ -17,6 +18,7 @@
 #include "engine/window/ui_renderer.h"
 #include "engine/window/view_scale.h"
 #include "engine/window/window.h"
+#include "src/game/comfort/comfort_settings.h"
 
 namespace nw::runner {
 namespace {
@@ -49,6 +51,19 @@ double percentile(std::vector<double> values, double p) {
   const auto lo = static_cast<size_t>(std::floor(at));
   const size_t hi = std::min(values.size() - 1, lo + 1);
   return values[lo] + (values[hi] - values[lo]) * (at - static_cast<double>(lo));
+}
+
+/// The player's full-screen and view-quality settings, as they change. At the start only a full-screen
+/// setting acts, so that --fullscreen is not undone by a stored "off".
+void followComfortSettings(Window& window, ViewScale& viewScale, SceneRenderer& scene,
+                           std::optional<bool>& seen) {
+  const bool full = game::ComfortSettings::fullScreen();
+  if (!seen || full != *seen) {
+    if (full != window.fullscreen() && (seen || full)) window.setFullscreen(full);
+    seen = full;
+  }
+  if (viewScale.setFloor(game::ComfortSettings::viewScaleFloor(), game::ComfortSettings::viewAdaptive()))
+    scene.setRenderScale(viewScale.scale());
 }
 
 }  // namespace
@@ -90,7 +105,13 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
 
   std::optional<ScriptPlayer> player;
   if (auto failed = prepareRun(run, err, player)) return *failed;
-  window.onKeyDown = [&](KeyCode key) { handleGameKey(key, [&] { window.toggleFullscreen(); }); };
+  // F11 switches full screen and keeps the choice as the player's setting, as the settings screen does.
+  window.onKeyDown = [&](KeyCode key) {
+    handleGameKey(key, [&] {
+      window.toggleFullscreen();
+      game::ComfortSettings::set(game::ComfortOption::FullScreen, window.fullscreen() ? 1.0f : 0.0f);
+    });
+  };
 
   // Played runs keep their frame rate by drawing the 3D view smaller while frames are slow (and larger when
   // there is room), starting small so the first frames do not stall; screenshots are always drawn
@@ -107,6 +128,7 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
   const long frames = options.frames               ? *options.frames
                       : options.screenshot.empty() ? (options.reportFps ? 600 : -1)
                                                    : 60;
+  std::optional<bool> seenFullscreen;
   std::vector<double> frameTimes;
   double firstFrameMs = 0;
   double elapsed = 0;  // unscaled seconds the game has seen
@@ -120,6 +142,7 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
       delta = std::clamp(std::chrono::duration<double>(begin - last).count(), 1e-4, 0.1);
     last = begin;
     window.updateControllers(static_cast<float>(delta));
+    if (!measuring) followComfortSettings(window, viewScale, scene, seenFullscreen);
     if (player) player->advance(elapsed);
     world.frame(static_cast<float>(delta));
     elapsed += delta;

@@ -10,11 +10,17 @@
 // source or deactivating its object stops it.
 
 #include <memory>
+#include <span>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/math.h"
 #include "engine/scene/component_types.h"
 
 namespace nw {
+
+/// Which of the player's volume controls a source answers to, besides the master volume.
+enum class AudioBus { Effects, Ambience };
+std::span<const char* const> enumNames(AudioBus);
 
 class AudioSource : public Behaviour {
  public:
@@ -30,6 +36,7 @@ class AudioSource : public Behaviour {
   /// Metres.
   float minDistance = 1;
   float maxDistance = 500;
+  AudioBus bus = AudioBus::Effects;
 
   template <class V>
   void reflect(V& v) {
@@ -40,6 +47,7 @@ class AudioSource : public Behaviour {
     v("spatialBlend", spatialBlend);
     v("minDistance", minDistance);
     v("maxDistance", maxDistance);
+    v("bus", bus);
   }
 
   /// Plays `clip` from its start (again, when it is playing). Nothing happens without a clip, or while the
@@ -53,6 +61,9 @@ class AudioSource : public Behaviour {
   bool isPlaying() const;
   /// Seconds into the clip that play() started; 0 when it is not playing.
   float time() const;
+  /// How much of its volume reaches ears at `ears` through distance alone, 0..1: 1 for a flat source,
+  /// falling off with distance for a 3D one (see above), 0 past maxDistance.
+  float attenuationAt(const Vec3& ears) const;
 
   void onEnable() override {
     if (playOnAwake) play();

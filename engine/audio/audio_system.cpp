@@ -67,6 +67,21 @@ void AudioSystem::clear() {
   mixer_.voices.clear();
 }
 
+void AudioSystem::setMasterVolume(float volume) { masterVolume_ = clamp01(volume); }
+
+void AudioSystem::setBusVolume(AudioBus bus, float volume) {
+  busVolumes_[static_cast<size_t>(bus)] = clamp01(volume);
+}
+
+float AudioSystem::busVolume(AudioBus bus) const { return busVolumes_[static_cast<size_t>(bus)]; }
+
+void AudioSystem::playingSounds(std::vector<PlayingSound>& out) const {
+  out.clear();
+  Lock lock(*backend_);
+  for (const AudioVoice& v : mixer_.voices)
+    if (!v.finished && v.source) out.push_back({v.source, v.clip});
+}
+
 void AudioSystem::beginFrame() {
   sync();
   backend_->update(mixer_, static_cast<double>(Time::unscaledDeltaTime()));
@@ -79,7 +94,7 @@ void AudioSystem::componentDestroyed(Component& c) {
 void AudioSystem::sync() {
   Lock lock(*backend_);
   std::erase_if(mixer_.voices, [](const AudioVoice& v) { return v.finished || !v.source; });
-  mixer_.masterGain = AudioListener::volume();
+  mixer_.masterGain = AudioListener::volume() * masterVolume_;
   if (mixer_.voices.empty()) return;
 
   const Transform* ears = nullptr;
@@ -97,16 +112,13 @@ void AudioSystem::sync() {
   for (AudioVoice& v : mixer_.voices) {
     const AudioSource& s = *v.source;
     if (v.main) v.loop = s.loop;
-    float gain = clamp01(s.volume) * std::max(0.0f, v.volumeScale);
+    float gain = clamp01(s.volume) * std::max(0.0f, v.volumeScale) * busVolume(s.bus);
     float pan = 0;  // -1 left .. 1 right
     const float blend = clamp01(s.spatialBlend);
     if (blend > 0 && ears) {
       const Vec3 offset = s.transform().position() - ears->position();
       const float distance = offset.magnitude();
-      float attenuation = 0;
-      if (distance <= s.maxDistance)
-        attenuation = distance <= s.minDistance ? 1.0f : s.minDistance / distance;
-      gain *= lerp(1.0f, attenuation, blend);
+      gain *= s.attenuationAt(ears->position());
       if (distance > 1e-4f) pan = blend * dot(offset / distance, ears->right());
     }
     v.gainLeft = gain * std::min(1.0f, 1.0f - pan);

@@ -5,6 +5,7 @@
 // the back end move the voices on by the frame's real time.
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
@@ -32,6 +33,23 @@ class AudioSystem : public EngineSystem {
   /// Ends every voice (tests, shutdown).
   void clear();
 
+  /// The player's own volume controls, each 0..1 (clamped), 1 at start: the master volume scales every
+  /// sound beside the listener volume (which the game itself uses to mute), a bus volume the sources of
+  /// that bus.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
+  void setBusVolume(AudioBus bus, float volume);
+  float busVolume(AudioBus bus) const;
+
+  /// One sound that is playing, as the game thread last brought it up to date.
+  struct PlayingSound {
+    Ref<AudioSource> source;
+    std::shared_ptr<const AudioClip> clip;
+  };
+  /// Every voice still playing, in the order they started, into `out` (cleared first; its capacity is kept,
+  /// so a caller asking every frame allocates nothing once it holds enough).
+  void playingSounds(std::vector<PlayingSound>& out) const;
+
   void beginFrame() override;
   void lateStep() override { sync(); }
   void componentDestroyed(Component& c) override;
@@ -50,6 +68,8 @@ class AudioSystem : public EngineSystem {
   /// The listener found last; searched for again only once it is gone or switched off, so a frame with
   /// spatial voices does not walk the scene.
   Ref<AudioListener> listener_;
+  float masterVolume_ = 1;
+  float busVolumes_[2] = {1, 1};
 };
 
 }  // namespace nw

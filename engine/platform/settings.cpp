@@ -17,17 +17,34 @@ SettingsStore* store() {
   return s.get();
 }
 
+uint64_t& revisionCounter() {
+  static uint64_t revision = 0;
+  return revision;
+}
+
+/// Counts a change; returns `changed` so a write can pass its result through.
+bool touched(bool changed = true) {
+  ++revisionCounter();
+  return changed;
+}
+
 }  // namespace
 
 bool Settings::open(const std::string& path) {
   current().reset();
   current() = SettingsStore::open(path).store;
-  return current() != nullptr;
+  return touched(current() != nullptr);
 }
 
-void Settings::openInMemory() { current() = SettingsStore::openInMemory(); }
+void Settings::openInMemory() {
+  current() = SettingsStore::openInMemory();
+  touched();
+}
 
-void Settings::close() { current().reset(); }
+void Settings::close() {
+  current().reset();
+  touched();
+}
 
 std::string Settings::path() { return current() ? current()->path() : std::string(); }
 
@@ -48,17 +65,17 @@ std::string Settings::getString(std::string_view key, std::string_view def) {
 
 bool Settings::setInt(std::string_view key, int value) {
   SettingsStore* s = store();
-  return s && s->setInt(key, value);
+  return touched(s && s->setInt(key, value));
 }
 
 bool Settings::setFloat(std::string_view key, float value) {
   SettingsStore* s = store();
-  return s && s->setFloat(key, value);
+  return touched(s && s->setFloat(key, value));
 }
 
 bool Settings::setString(std::string_view key, std::string_view value) {
   SettingsStore* s = store();
-  return s && s->setString(key, value);
+  return touched(s && s->setString(key, value));
 }
 
 bool Settings::hasKey(std::string_view key) {
@@ -68,18 +85,20 @@ bool Settings::hasKey(std::string_view key) {
 
 bool Settings::deleteKey(std::string_view key) {
   SettingsStore* s = store();
-  return s && s->deleteKey(key);
+  return touched(s && s->deleteKey(key));
 }
 
 bool Settings::deleteAll() {
   SettingsStore* s = store();
-  return s && s->deleteAll();
+  return touched(s && s->deleteAll());
 }
 
 bool Settings::save() {
   SettingsStore* s = store();
   return s && s->save();
 }
+
+uint64_t Settings::revision() { return revisionCounter(); }
 
 std::vector<SettingEntry> Settings::entries() {
   SettingsStore* s = store();

@@ -1,6 +1,7 @@
 #pragma once
 // The game's settings: one process-wide store that every part of the game reads and writes.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class Settings {
   static bool deleteAll();
   static bool save();
   static std::vector<SettingEntry> entries();
+  /// A number that changes with every open, close and write through this facade, so a reader that keeps
+  /// values in memory knows when to read them again.
+  static uint64_t revision();
 };
 
 }  // namespace nw

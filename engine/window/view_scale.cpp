@@ -27,4 +27,14 @@ bool ViewScale::addFrame(double ms) {
   return true;
 }
 
+bool ViewScale::setFloor(float floor, bool adapt) {
+  s_.min = std::clamp(floor, 0.05f, 1.0f);
+  s_.max = adapt ? 1.0f : s_.min;
+  const float next = std::clamp(scale_, s_.min, s_.max);
+  if (next == scale_) return false;
+  scale_ = next;
+  times_.clear();
+  return true;
+}
+
 }  // namespace nw

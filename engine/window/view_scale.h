@@ -31,6 +31,9 @@ class ViewScale {
   /// Takes the time of one frame drawn at scale(); true when the scale changed.
   bool addFrame(double ms);
   float scale() const { return scale_; }
+  /// The player's choice: never below `floor` (0..1), and, when it does not `adapt`, always at it. True
+  /// when the scale changed.
+  bool setFloor(float floor, bool adapt);
 
  private:
   Settings s_;

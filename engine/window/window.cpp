@@ -281,11 +281,15 @@ void Window::updateControllers(float seconds) {
 
 void Window::swap() { SDL_GL_SwapWindow(s_->window); }
 
-void Window::toggleFullscreen() {
-  s_->fullscreen = !s_->fullscreen;
-  SDL_SetWindowFullscreen(s_->window, s_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::toggleFullscreen() { setFullscreen(!s_->fullscreen); }
+
+void Window::setFullscreen(bool on) {
+  s_->fullscreen = on;
+  SDL_SetWindowFullscreen(s_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   Screen::setSize(width(), height());
 }
+
+bool Window::fullscreen() const { return s_->fullscreen; }
 
 Texture Window::readPixels() const {
   Texture t;

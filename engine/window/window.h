@@ -45,6 +45,8 @@ class Window {
   void updateControllers(float seconds);
   void swap();
   void toggleFullscreen();
+  void setFullscreen(bool on);
+  bool fullscreen() const;
   /// Drawable size in pixels.
   int width() const;
   int height() const;

@@ -16,6 +16,7 @@
 #include "src/ads/framework/zur_hz_show.h"
 #include "src/ads/framework/zur_hz_show_reward.h"
 #include "src/ads/framework/zur_loading.h"
+#include "src/game/comfort/register_comfort.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/overlays.h"
 #include "src/game/level/tutorial_manager.h"
@@ -59,6 +60,7 @@ void registerGameComponents() {
   registerComponentType<ADButton>("ADButton");
   registerComponentType<plat>("plat");
   registerPlayerComponents();
+  registerComfortComponents();
   registerDoorAndKeyComponents();
   registerHideoutComponents();
   registerMapAndAmbienceComponents();

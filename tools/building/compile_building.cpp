@@ -145,8 +145,10 @@ Json door(const Building& b, const Door& d) {
         {"name", name},
         {"id", d.id + "_" + name},
         {"transform", {{"position", vec(hingeOffset, 0, 0)}, {"rotation", vec(0, 0, 0)}}},
-        {"components", Json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
-                                    {{"type", "AudioSource"}}})},
+        {"components",
+         Json::array(
+             {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+              {{"type", "AudioSource"}, {"spatialBlend", 1}, {"minDistance", 2}, {"maxDistance", 25}}})},
         {"children",
          Json::array(
              {{{"name", std::string(name) + "Panel"},
@@ -260,7 +262,8 @@ Json lamp(int floor, const Floor& f, Cell c) {
                                        {"playOnAwake", true},
                                        {"volume", 0.15f},
                                        {"spatialBlend", 1},
-                                       {"maxDistance", 6}}})}};
+                                       {"maxDistance", 6},
+                                       {"bus", "Ambience"}}})}};
 }
 
 Json fan(const Floor& f, Cell c) {
@@ -297,14 +300,15 @@ Json ambience(const Floor& f, Cell c) {
   Point p = cellCentre(f, c);
   const std::string id =
       "ambience_" + std::to_string(f.number) + "_" + std::to_string(c.col) + "_" + std::to_string(c.row);
-  return {{"name", id},
-          {"id", id},
-          {"transform", {{"position", vec(p.x, f.elevation + 2, p.z)}}},
-          {"components",
-           Json::array({{{"type", "AudioSource"}, {"spatialBlend", 1}, {"maxDistance", 12}},
-                        {{"type", "RandomSound"},
-                         {"snd", "@" + id},
-                         {"sounds", Json::array({"ambient_creak", "ambient_drip", "ambient_knock"})}}})}};
+  return {
+      {"name", id},
+      {"id", id},
+      {"transform", {{"position", vec(p.x, f.elevation + 2, p.z)}}},
+      {"components",
+       Json::array({{{"type", "AudioSource"}, {"spatialBlend", 1}, {"maxDistance", 12}, {"bus", "Ambience"}},
+                    {{"type", "RandomSound"},
+                     {"snd", "@" + id},
+                     {"sounds", Json::array({"ambient_creak", "ambient_drip", "ambient_knock"})}}})}};
 }
 
 /// A waypoint of a hideout path, placed in the hideout's own space (+z out of its front); the player faces

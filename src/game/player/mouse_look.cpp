@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
+#include "src/game/comfort/comfort_settings.h"
 
 namespace nw::game {
 
@@ -47,12 +48,15 @@ void MouseLook::update() {
     found = true;
     mOld = touch.position;
     mDv = {(mNew.x - mOld.x) / sizeW, (mOld.y - mNew.y) / sizeH};
-    float yaw = oldXr - sensitivityX * mDv.x;
+    // The player's own sensitivity scales the degrees a drag turns.
+    const float sensX = sensitivityX * ComfortSettings::lookSensitivity();
+    const float sensY = sensitivityY * ComfortSettings::lookSensitivity();
+    float yaw = oldXr - sensX * mDv.x;
     // Measured from the centre, the drag's turn cannot wrap: it is at most one drag's worth past the start.
     if (turnHeld)
-      yaw = holdCentre + clampf(deltaAngle(holdCentre, oldXr) - sensitivityX * mDv.x, -holdLimit, holdLimit);
+      yaw = holdCentre + clampf(deltaAngle(holdCentre, oldXr) - sensX * mDv.x, -holdLimit, holdLimit);
     if (Transform* x = trX.get()) x->setRotation(Quaternion::euler(0, yaw, 0));
-    if (Transform* y = trY.get()) y->setLocalEulerAngles({oldYr - sensitivityY * mDv.y, 0, 0});
+    if (Transform* y = trY.get()) y->setLocalEulerAngles({oldYr - sensY * mDv.y, 0, 0});
   }
   if (!found) {
     mDv = {0, 0};

@@ -9,6 +9,7 @@
 #include "engine/scene/world.h"
 #include "src/common/instance.h"
 #include "src/common/scene_tags.h"
+#include "src/game/comfort/comfort_settings.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/player/mouse_look.h"
 #include "src/game/player/player_audio.h"
@@ -69,7 +70,10 @@ void PlayerMovement::lateUpdate() {
     const float m = t - (static_cast<float>(n) - 0.5f) * P;
     curTiltY = -4 * Y * m * m / (P * P);
   }
-  if (Transform* h = head.get()) h->setLocalPosition(initHeadPosition + Vec3{curTiltX, curTiltY, 0});
+  // The player's head-bob setting scales only what the head shows; the strides and footsteps above stay.
+  const float shown = ComfortSettings::headBobScale();
+  if (Transform* h = head.get())
+    h->setLocalPosition(initHeadPosition + Vec3{curTiltX * shown, curTiltY * shown, 0});
 }
 
 void PlayerMovement::ResetHeadTilt() {

@@ -54,6 +54,8 @@ class AudioTest : public test::WorldTest {
   void TearDown() override {
     AudioSystem::instance().setBackend(nullptr);
     AudioListener::setVolume(1);
+    AudioSystem::instance().setMasterVolume(1);
+    for (AudioBus bus : {AudioBus::Effects, AudioBus::Ambience}) AudioSystem::instance().setBusVolume(bus, 1);
     WorldTest::TearDown();
   }
   /// Left and right output of the last mixed frame (with the capture back end).
@@ -136,6 +138,36 @@ TEST_F(AudioTest, ListenerVolumeSilencesEverythingWithoutStoppingIt) {
     step(1, kDt);
     EXPECT_FLOAT_EQ(heard().first, 0.5f * volume);
     EXPECT_TRUE(source->isPlaying());
+  }
+}
+
+TEST_F(AudioTest, ThePlayersMasterAndBusVolumesScaleTheirSourcesBesideTheListenerVolume) {
+  capture();
+  AudioSource* music = make("Music")->addComponent<AudioSource>();
+  music->clip = tone(0.5f, 0.25f);
+  music->bus = AudioBus::Ambience;
+  wake();
+  source->loop = music->loop = true;
+  source->play();
+  music->play();
+  struct Case {
+    float master, effects, ambience, listener;
+    float heard;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, 0.75f},     {1, 0, 1, 1, 0.25f},   {1, 1, 0, 1, 0.5f},
+      {0.5f, 1, 1, 1, 0.375f}, {1, 0.5f, 0.5f, 0, 0}, {1, 0.5f, 0.5f, 1, 0.375f},
+  };
+  AudioSystem& audio = AudioSystem::instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.master << " " << c.effects << " " << c.ambience << " "
+                                    << c.listener);
+    audio.setMasterVolume(c.master);
+    audio.setBusVolume(AudioBus::Effects, c.effects);
+    audio.setBusVolume(AudioBus::Ambience, c.ambience);
+    AudioListener::setVolume(c.listener);
+    step(1, kDt);
+    EXPECT_FLOAT_EQ(heard().first, c.heard);
   }
 }
 

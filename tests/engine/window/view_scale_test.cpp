@@ -58,5 +58,31 @@ TEST(ViewScale, FramesHeldToTheDisplaysRefreshWithinTheBandChangeNothing) {
   EXPECT_FLOAT_EQ(view.scale(), s.start);
 }
 
+TEST(ViewScale, ThePlayersFloorHoldsItUpAndWithoutAdaptingFixesIt) {
+  struct Case {
+    const char* name;
+    float floor;
+    bool adapt;
+    double full;      // ms of a full-size view
+    float low, high;  // where the scale may end
+  } cases[] = {
+      {"slow frames settle on a raised floor", 0.7f, true, 40, 0.7f, 0.7f},
+      {"fast frames still grow to full size", 0.7f, true, 2, 1.0f, 1.0f},
+      {"not adapting, fast frames stay at the floor", 0.6f, false, 2, 0.6f, 0.6f},
+      {"not adapting, slow frames stay at the floor", 0.9f, false, 40, 0.9f, 0.9f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewScale view;
+    Renderer r{3, c.full};
+    EXPECT_EQ(view.setFloor(c.floor, c.adapt), true) << "the starting 0.45 is below every floor here";
+    EXPECT_GE(view.scale(), c.floor);
+    for (int i = 0; i < 200; ++i) view.addFrame(r.frame(view.scale()));
+    EXPECT_GE(view.scale(), c.low - 1e-6f);
+    EXPECT_LE(view.scale(), c.high + 1e-6f);
+    EXPECT_FALSE(view.setFloor(c.floor, c.adapt)) << "the same choice again changes nothing";
+  }
+}
+
 }  // namespace
 }  // namespace nw

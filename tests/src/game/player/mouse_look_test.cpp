@@ -4,6 +4,7 @@
 #include "engine/ui/on_screen_joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui.h"
+#include "src/game/comfort/comfort_settings.h"
 #include "tests/src/game/player/player_fixture.h"
 
 namespace nw::game {
@@ -40,6 +41,7 @@ TEST_F(MouseLookTest, ADragTurnsTheBodyAndTiltsTheHeadFromWhereItBegan) {
     float startYaw;
     Vec2 drag;  // pixels
     float yaw, pitch;
+    float sensitivity = 1;  // the player's own factor from the settings screen
   };
   const Case cases[] = {
       {"a quarter width right turns right", 0, {320, 0}, 3.75f, 0},
@@ -47,11 +49,14 @@ TEST_F(MouseLookTest, ADragTurnsTheBodyAndTiltsTheHeadFromWhereItBegan) {
       {"a quarter height up looks up", 0, {0, 180}, 0, -3.75f},
       {"down and right together", 0, {128, -72}, 1.5f, 1.5f},
       {"measured from the yaw at the start", 90, {320, 0}, 93.75f, 0},
+      {"twice the sensitivity turns twice as far", 0, {320, 0}, 7.5f, 0, 2},
+      {"half the sensitivity looks up half as far", 0, {0, 180}, 0, -1.875f, 0.5f},
   };
   wake();
   look->receiveMessage("SetOn", "true");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ComfortSettings::set(ComfortOption::LookSensitivity, c.sensitivity);
     body->transform().setEulerAngles({0, c.startYaw, 0});
     head->setLocalEulerAngles({0, 0, 0});
     Input::beginTouch(1, kCentre);

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/nav/nav_doorway.h"
+#include "src/game/comfort/comfort_settings.h"
 #include "src/game/player/player_movement.h"
 #include "tests/src/game/player/player_fixture.h"
 
@@ -83,6 +84,43 @@ TEST_F(PlayerTest, HeadSinksOverTheFirstStrideThenSwingsOncePerStride) {
     EXPECT_NEAR(headOffset().y, p.y, 1e-5f);
     EXPECT_NEAR(headOffset().z, 0, 1e-6f);
   }
+}
+
+TEST_F(PlayerTest, TheHeadBobSettingScalesOnlyTheHeadWhileWalkAndFootstepsStayTheSame) {
+  struct Walk {
+    std::vector<Vec3> head, body;
+    std::vector<int> stepFrames;
+  };
+  auto walk = [&](float headBob) {
+    SetUp();
+    ComfortSettings::set(ComfortOption::HeadBob, headBob);
+    listeningMonster();
+    wake();
+    LogCapture log;
+    push(0.3f, 1);
+    Walk w;
+    for (int frame = 1; frame <= 24; ++frame) {
+      tick();
+      w.head.push_back(headOffset());
+      w.body.push_back(body->transform().position());
+      if (log.count(kHeard) > static_cast<int>(w.stepFrames.size())) w.stepFrames.push_back(frame);
+    }
+    TearDown();
+    return w;
+  };
+  const Walk full = walk(2), half = walk(1), off = walk(0);
+  ASSERT_GE(full.stepFrames.size(), 4u);
+  for (const Walk* w : {&half, &off}) {
+    EXPECT_EQ(w->stepFrames, full.stepFrames);
+    EXPECT_EQ(w->body, full.body);
+  }
+  for (size_t i = 0; i < full.head.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(off.head[i], Vec3{});
+    EXPECT_NEAR(half.head[i].x, full.head[i].x / 2, 1e-6f);
+    EXPECT_NEAR(half.head[i].y, full.head[i].y / 2, 1e-6f);
+  }
+  EXPECT_GT(std::abs(full.head.back().x) + std::abs(full.head.back().y), 0.01f);
 }
 
 TEST_F(PlayerTest, FootstepsFallOnEveryFurtherMetreAndStopWithThePlayer) {
