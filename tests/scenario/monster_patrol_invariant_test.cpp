@@ -6,8 +6,9 @@
 //
 // Switched off: a monster whose chance to open a closed door failed draws no more for that door until it
 // has drawn at another, yet its random routes still take points behind it (the door is only closed), so it
-// pauses there again and again (up to 10 s with seeds 1 to 3); and two route choices in a row that end where
-// it stands make two pauses, 4.1 s.
+// pauses there again and again (up to 10 s with seeds 1 to 3). And a point that can be reached around a
+// door is still walked to through it when that way is shorter, so the path is cut at that door (locked or
+// given up on) once more: two pauses in a row, 4.1 s.
 
 #include <algorithm>
 #include <cstdio>
