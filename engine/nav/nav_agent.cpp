@@ -224,6 +224,12 @@ bool NavAgent::warp(const Vec3& position) {
   return true;
 }
 
+bool NavAgent::canReach(const Vec3& target) {
+  if (!isActiveAndEnabled() || !sync()) return false;
+  const dtPathCorridor& c = state_->corridor;
+  return NavMesh::get().reachesFrom(c.getFirstPoly(), toVec(c.getPos()), target, doorRule);
+}
+
 bool NavAgent::isOnNavMesh() { return isActiveAndEnabled() && sync(); }
 
 void NavAgent::step(float dt) {

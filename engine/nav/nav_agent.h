@@ -86,6 +86,9 @@ class NavAgent : public Behaviour {
   /// Puts the agent on the mesh at the point nearest `position`, dropping its path; false (and it stays)
   /// when no mesh is near.
   bool warp(const Vec3& position);
+  /// Whether the agent, by its doorRule, can walk from where it stands to `target` without passing a locked
+  /// doorway (NavMesh::reaches). False when it is disabled or off the mesh. Allocates nothing.
+  bool canReach(const Vec3& target);
   /// True when the agent stands on the current mesh.
   bool isOnNavMesh();
   /// Current velocity along the path, m/s (zero when pushed by relative moves only).

@@ -14,6 +14,12 @@ void NavDoorway::setOpen(bool open) {
   NavMesh::get().doorwayChanged(*this);
 }
 
+void NavDoorway::setLocked(bool locked) {
+  if (locked == locked_) return;
+  locked_ = locked;
+  NavMesh::get().doorwayLockChanged(*this);
+}
+
 NavDoorwayVolume NavDoorway::worldVolume() const {
   return makeDoorwayVolume(transform().localToWorldMatrix(), center, size);
 }

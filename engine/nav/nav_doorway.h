@@ -9,6 +9,10 @@
 //   at its edge.
 // - CutAtClosed: paths are planned through it and end at its edge, in the middle of the side the walker
 //   comes from (NavPathStatus::Cut, NavAgent::cutAt()). Moves stop at its edge like everyone's.
+// A doorway can also be marked locked (setLocked): a second flag on its polygons, set while it is locked and
+// closed. No walker's path or move reads it; the reach queries (NavMesh::reaches, NavAgent::canReach) treat
+// such a doorway as a wall, so a walker can tell the places it may get to from those behind a door nobody
+// will open for it. A locked doorway that stands open is passed like any open one.
 // When a doorway closes, every agent standing inside it is put back on the nearest surface outside it; when
 // it opens or closes, agents whose path passes through it, was cut at it or ended short of its target plan
 // again, the others keep their paths.
@@ -40,6 +44,7 @@ class NavDoorway : public Behaviour {
     v("center", center);
     v("size", size);
     v("open", open_);
+    v("locked", locked_);
   }
 
   void onEnable() override;
@@ -49,6 +54,10 @@ class NavDoorway : public Behaviour {
   /// default). Costs nothing when the state does not change.
   void setOpen(bool open);
   bool isOpen() const { return open_; }
+  /// Marks the doorway locked or not (unlocked by default); it counts for the reach queries while it is also
+  /// closed. Replans nobody's path; costs nothing when the state does not change.
+  void setLocked(bool locked);
+  bool isLocked() const { return locked_; }
   /// The box in world space, as the build marks it.
   NavDoorwayVolume worldVolume() const;
   /// Number of mesh polygons that make up the doorway, as found at the last query or frame since the mesh
@@ -59,6 +68,7 @@ class NavDoorway : public Behaviour {
   friend class NavMesh;
   friend class NavAgent;
   bool open_ = false;
+  bool locked_ = false;
   /// Its polygons in the current mesh, found again whenever the mesh changes.
   std::vector<unsigned int> polys_;
   uint64_t polysVersion_ = 0;

@@ -179,14 +179,15 @@ Vec3 NavMesh::destinationExtents() const {
   return {destinationSearchRadius_, settings_.agentHeight, destinationSearchRadius_};
 }
 
-unsigned int NavMesh::nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest,
-                                  NavDoorRule rule) {
+unsigned int NavMesh::nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest, NavDoorRule rule,
+                                  bool lockedAsWalls) {
   if (!runtime_->loaded()) return 0;
   const float p[3] = {point.x, point.y, point.z};
   const float ext[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
   float out[3];
   dtPolyRef ref = 0;
-  if (dtStatusFailed(runtime_->query()->findNearestPoly(p, ext, runtime_->pathFilter(rule), &ref, out)) ||
+  if (dtStatusFailed(
+          runtime_->query()->findNearestPoly(p, ext, runtime_->pathFilter(rule, lockedAsWalls), &ref, out)) ||
       !ref)
     return 0;
   nearest = {out[0], out[1], out[2]};
@@ -283,6 +284,30 @@ NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out, 
   return out.status;
 }
 
+bool NavMesh::reaches(const Vec3& from, const Vec3& to, NavDoorRule rule) {
+  if (!ensureMesh()) return false;
+  applyPendingCarves();
+  Vec3 start;
+  const dtPolyRef startRef = nearestPoly(from, locateExtents(), start);
+  return reachesFrom(startRef, start, to, rule);
+}
+
+bool NavMesh::reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule) {
+  if (!startRef || !runtime_->loaded()) return false;
+  Vec3 target;
+  const dtPolyRef endRef = nearestPoly(to, destinationExtents(), target, rule, true);
+  if (!endRef) return false;
+  if (endRef == startRef) return true;
+  const float s[3] = {start.x, start.y, start.z};
+  const float e[3] = {target.x, target.y, target.z};
+  int n = 0;
+  const dtStatus st = runtime_->query()->findPath(startRef, endRef, s, e, runtime_->pathFilter(rule, true),
+                                                  pathPolys_.data(), &n, kMaxPathPolys);
+  // A partial result ends short of the target (walled off, or the search ran out of nodes); a path too long
+  // for the buffer still reached it.
+  return dtStatusSucceed(st) && n > 0 && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+}
+
 std::optional<NavHit> NavMesh::samplePosition(const Vec3& point, float maxDistance) {
   if (!(maxDistance >= 0) || !ensureMesh()) return std::nullopt;
   applyPendingCarves();
@@ -371,7 +396,8 @@ void NavMesh::refreshDoorways() {
 void NavMesh::flagDoorway(const NavDoorway& doorway) {
   using detail::NavRuntime;
   const unsigned short flags =
-      NavRuntime::kWalkFlag | NavRuntime::kDoorwayFlag | (doorway.open_ ? 0 : NavRuntime::kClosedFlag);
+      NavRuntime::kWalkFlag | NavRuntime::kDoorwayFlag |
+      (doorway.open_ ? 0 : NavRuntime::kClosedFlag | (doorway.locked_ ? NavRuntime::kLockedFlag : 0));
   for (unsigned int ref : doorway.polys_) runtime_->mesh()->setPolyFlags(ref, flags);
 }
 
@@ -388,6 +414,10 @@ void NavMesh::doorwayChanged(NavDoorway& doorway) {
   dropDead(agents_);
   for (const auto& r : agents_)
     if (NavAgent* a = r.get()) a->doorwayChanged(doorway);
+}
+
+void NavMesh::doorwayLockChanged(NavDoorway& doorway) {
+  if (runtime_->loaded() && doorway.polysVersion_ == version_) flagDoorway(doorway);
 }
 
 void NavMesh::registerObstacle(NavObstacle& obstacle) {

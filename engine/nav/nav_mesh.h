@@ -70,6 +70,11 @@ class NavMesh : public EngineSystem {
   /// never inside a closed doorway: a point there starts from the nearest surface outside it.
   NavPathStatus findPath(const Vec3& from, const Vec3& to, NavPath& out,
                          NavDoorRule rule = NavDoorRule::StopAtClosed, NavDoorway** cutAt = nullptr);
+  /// Whether a walker of `rule` gets from near `from` to `to`'s point on the mesh without passing a locked
+  /// doorway (NavDoorway::setLocked, while closed): to this query those are walls, the other doorways are
+  /// what `rule` makes them (CutAtClosed: passable, open or closed). A target inside a locked doorway counts
+  /// by the nearest surface outside it. One path search in the service's buffers; allocates nothing.
+  bool reaches(const Vec3& from, const Vec3& to, NavDoorRule rule = NavDoorRule::StopAtClosed);
   /// Nearest point on the mesh within `maxDistance` m of `point`, over all areas; nothing when there is none.
   std::optional<NavHit> samplePosition(const Vec3& point, float maxDistance);
 
@@ -99,7 +104,9 @@ class NavMesh : public EngineSystem {
   /// Nearest polygon to `point` within `halfExtents` that `rule`'s paths may use (by default: any but a
   /// closed doorway's); 0 when none. `nearest` is its closest point.
   unsigned int nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest,
-                           NavDoorRule rule = NavDoorRule::StopAtClosed);
+                           NavDoorRule rule = NavDoorRule::StopAtClosed, bool lockedAsWalls = false);
+  /// reaches() from a known start polygon and point on it.
+  bool reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule);
   /// Half extents used to find the polygon an agent stands on (or the nearest one to step back onto).
   Vec3 locateExtents() const;
   /// Half extents used to find a destination on the mesh.
@@ -116,6 +123,8 @@ class NavMesh : public EngineSystem {
   void unregisterDoorway(NavDoorway& doorway);
   /// Writes the doorway's state into its polygons and tells the agents it concerns.
   void doorwayChanged(NavDoorway& doorway);
+  /// Writes the doorway's lock into its polygons; no agent is told (their paths do not read it).
+  void doorwayLockChanged(NavDoorway& doorway);
   /// Finds the polygons of doorways not yet found in the current mesh and flags them.
   void refreshDoorways();
   void flagDoorway(const NavDoorway& doorway);

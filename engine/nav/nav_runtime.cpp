@@ -82,6 +82,8 @@ struct NavRuntime::Parts {
   WalkFlags walkFlags;
   dtQueryFilter filter;
   dtQueryFilter throughDoors;
+  dtQueryFilter filterNoLocked;
+  dtQueryFilter throughUnlockedDoors;
   dtTileCache* cache = nullptr;
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
@@ -94,6 +96,10 @@ NavRuntime::NavRuntime() : parts_(std::make_unique<Parts>()) {
   parts_->filter.setExcludeFlags(kClosedFlag);
   parts_->throughDoors.setIncludeFlags(kWalkFlag);
   parts_->throughDoors.setExcludeFlags(0);
+  parts_->filterNoLocked.setIncludeFlags(kWalkFlag);
+  parts_->filterNoLocked.setExcludeFlags(kClosedFlag | kLockedFlag);
+  parts_->throughUnlockedDoors.setIncludeFlags(kWalkFlag);
+  parts_->throughUnlockedDoors.setExcludeFlags(kLockedFlag);
 }
 
 NavRuntime::~NavRuntime() { clear(); }
@@ -113,8 +119,10 @@ bool NavRuntime::loaded() const { return parts_->query != nullptr; }
 dtNavMesh* NavRuntime::mesh() const { return parts_->mesh; }
 dtNavMeshQuery* NavRuntime::query() const { return parts_->query; }
 const dtQueryFilter* NavRuntime::filter() const { return &parts_->filter; }
-const dtQueryFilter* NavRuntime::pathFilter(NavDoorRule rule) const {
-  return rule == NavDoorRule::CutAtClosed ? &parts_->throughDoors : &parts_->filter;
+const dtQueryFilter* NavRuntime::pathFilter(NavDoorRule rule, bool lockedAsWalls) const {
+  if (rule == NavDoorRule::CutAtClosed)
+    return lockedAsWalls ? &parts_->throughUnlockedDoors : &parts_->throughDoors;
+  return lockedAsWalls ? &parts_->filterNoLocked : &parts_->filter;
 }
 
 bool NavRuntime::load(NavBakedMesh& baked) {

@@ -37,6 +37,9 @@ class NavRuntime {
   static constexpr unsigned short kDoorwayFlag = 2;
   /// Poly flag of a closed doorway's polygons, set and cleared as doorways close and open.
   static constexpr unsigned short kClosedFlag = 4;
+  /// Poly flag of a doorway that is closed and locked (NavDoorway::setLocked), beside kClosedFlag. Only the
+  /// reach queries read it: to them these polygons are walls whatever the walker's rule.
+  static constexpr unsigned short kLockedFlag = 8;
   static constexpr int kMaxQueryNodes = 4096;
 
   NavRuntime();
@@ -55,8 +58,9 @@ class NavRuntime {
   /// The filter that keeps out closed doorways: moves and locating of every walker, paths of
   /// NavDoorRule::StopAtClosed.
   const dtQueryFilter* filter() const;
-  /// The filter paths of walkers of `rule` are planned with.
-  const dtQueryFilter* pathFilter(NavDoorRule rule) const;
+  /// The filter paths of walkers of `rule` are planned with; with `lockedAsWalls` it also keeps out locked
+  /// doorways (the reach queries).
+  const dtQueryFilter* pathFilter(NavDoorRule rule, bool lockedAsWalls = false) const;
 
   /// Queues a carve and returns its handle; 0 when the cache holds no more obstacles.
   uint32_t addCarve(const NavCarveShape& shape);

@@ -71,4 +71,34 @@ class RandomKeyPick {
   float best_ = 0;
 };
 
+/// The same draws kept for a search: each of `count` candidates draws its key in list order and the
+/// candidates are put in key order (equal keys keep list order), so that a caller can try them one after
+/// another and take the first that suits it; the first of the order is the unfiltered choice. The buffers
+/// keep their capacity between draws: a steady caller allocates nothing.
+class RandomKeyOrder {
+ public:
+  void draw(size_t count) {
+    keys_.resize(count);
+    order_.resize(count);
+    for (float& k : keys_) k = Random::value();
+    std::iota(order_.begin(), order_.end(), size_t{0});
+    // Ties broken by list position: the stable order without the stable sort's scratch buffer.
+    std::sort(order_.begin(), order_.end(),
+              [&](size_t a, size_t b) { return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && a < b); });
+  }
+  /// Room for `count` candidates without allocating.
+  void reserve(size_t count) {
+    keys_.reserve(count);
+    order_.reserve(count);
+  }
+  size_t size() const { return order_.size(); }
+  bool empty() const { return order_.empty(); }
+  /// List index of the candidate at place `rank` of the key order.
+  size_t operator[](size_t rank) const { return order_[rank]; }
+
+ private:
+  std::vector<float> keys_;
+  std::vector<size_t> order_;
+};
+
 }  // namespace nw::game

@@ -1,12 +1,17 @@
 // Ten simulated minutes of level 3 with the player hidden: the monsters of the three floors keep moving.
 // None stands still longer than its longest pause and a second, none stays in one place (a room) for a
-// whole minute.
+// whole minute. At level 3 every monster's route points cover all three floors while the floors' exit
+// doors stay locked (the player has no card key): its random routes take only the points it can reach
+// without a locked door, or it would stand at that door, choosing points behind it again and again.
 //
-// Switched off: at level 3 every monster plans over all three floors, and the floors' exit doors are locked
-// until the player carries their card keys, so most routes are cut at a locked door where the monster
-// pauses, picks another point behind the same door and pauses again, standing still for tens of seconds.
+// Switched off: a monster whose chance to open a closed door failed draws no more for that door until it
+// has drawn at another, yet its random routes still take points behind it (the door is only closed), so it
+// pauses there again and again (up to 10 s with seeds 1 to 3). And a point that can be reached around a
+// door is still walked to through it when that way is shorter, so the path is cut at that door (locked or
+// given up on) once more: two pauses in a row, 4.1 s.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,18 +54,23 @@ TEST_P(MonsterPatrolInvariant, DISABLED_AwakeMonstersNeverStandStillLongAndNever
                 minds.front()->timeToOpenDoorWhileChasing + game::MonsterMind::kDoorActionPause});
 
   constexpr float kFrame = 1.0f / 30.0f;
-  constexpr int kFramesPerMinute = 30 * 60;
+  constexpr int kFrames = 10 * 60 * 30;
+  // Where each monster stood, every kSampleFrames frames.
+  constexpr int kSampleFrames = 3;
+  constexpr float kSample = kFrame * kSampleFrames;
+  constexpr float kRoom = 3.0f;  // m: within this of a point is "in one place" (half a room)
   struct Track {
     Vec3 last;
     float stillFor = 0;
     float longestStill = 0;
-    std::vector<Vec3> minute;  // where it stood each frame of the last minute
-    float longestStay = 0;
-    float stayedFor = 0;
+    std::vector<Vec3> samples;
   };
   std::vector<Track> tracks(minds.size());
-  for (size_t i = 0; i < minds.size(); ++i) tracks[i].last = minds[i]->transform().position();
-  for (int frame = 0; frame < 10 * kFramesPerMinute; ++frame) {
+  for (size_t i = 0; i < minds.size(); ++i) {
+    tracks[i].last = minds[i]->transform().position();
+    tracks[i].samples.reserve(kFrames / kSampleFrames + 1);
+  }
+  for (int frame = 0; frame < kFrames; ++frame) {
     step(1, kFrame);
     for (size_t i = 0; i < minds.size(); ++i) {
       Track& t = tracks[i];
@@ -68,21 +78,23 @@ TEST_P(MonsterPatrolInvariant, DISABLED_AwakeMonstersNeverStandStillLongAndNever
       t.stillFor = distance(at, t.last) < 0.001f ? t.stillFor + kFrame : 0;
       t.longestStill = std::max(t.longestStill, t.stillFor);
       t.last = at;
-      t.minute.push_back(at);
-      if (t.minute.size() > kFramesPerMinute) t.minute.erase(t.minute.begin());
-      // In one place for a minute: everywhere within 3 m (half a room) of where it stood a minute ago.
-      if (t.minute.size() == kFramesPerMinute) {
-        const Vec3 from = t.minute.front();
-        const bool stayed = std::all_of(t.minute.begin(), t.minute.end(),
-                                        [&](const Vec3& p) { return distance(p, from) < 3.0f; });
-        if (stayed) ADD_FAILURE() << "monster " << i << " stayed a minute near " << from.x << ", " << from.z;
-        if (stayed) t.minute.clear();
-      }
+      if (frame % kSampleFrames == 0) t.samples.push_back(at);
     }
   }
   for (size_t i = 0; i < minds.size(); ++i) {
     SCOPED_TRACE("monster " + std::to_string(i));
-    EXPECT_LE(tracks[i].longestStill, longestPause + 1.0f);
+    const Track& t = tracks[i];
+    // The longest stay: the longest run of samples that all lie within kRoom of the run's first.
+    float longestStay = 0;
+    for (size_t from = 0; from < t.samples.size(); ++from) {
+      size_t to = from;
+      while (to + 1 < t.samples.size() && distance(t.samples[to + 1], t.samples[from]) < kRoom) ++to;
+      longestStay = std::max(longestStay, static_cast<float>(to - from) * kSample);
+    }
+    std::printf("seed %d monster %zu: longest stand %.2f s, longest stay in one place %.1f s\n", GetParam(),
+                i, t.longestStill, longestStay);
+    EXPECT_LE(t.longestStill, longestPause + 1.0f);
+    EXPECT_LT(longestStay, 60.0f);
   }
 }
 

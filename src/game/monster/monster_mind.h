@@ -19,6 +19,7 @@
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
+#include "src/common/random_pick.h"
 
 namespace nw::game {
 
@@ -32,6 +33,8 @@ class MonsterMind : public Behaviour {
 
   /// The ordinary pause, s.
   static constexpr float relaxTime = 2.0f;
+  /// Most route points a random route choice asks the mesh about before it takes the unfiltered choice.
+  static constexpr int kMaxReachQueries = 16;
   /// Sight-check interval while patrolling, s; also what every route choice writes into constantLookUpTimer.
   static constexpr float lookUpPeriod = 1.0f;
   /// The player is caught closer than this, m.
@@ -162,6 +165,14 @@ class MonsterMind : public Behaviour {
   void stepPatrolling();
   /// The route target behind particularDoorForNewRoute (step 5 of the choice), or null.
   Transform* pickBehindDoor(const DoorScript& door);
+  /// The random route over every route point: in the order of their random keys, the first the agent can
+  /// reach without passing a locked door (at most kMaxReachQueries asked), else the first of the order.
+  /// Null without route points.
+  Transform* pickAnyReachable();
+
+  /// Buffers of pickAnyReachable, kept between choices.
+  std::vector<Transform*> routeCandidates_;
+  RandomKeyOrder routeOrder_;
 };
 
 }  // namespace nw::game

@@ -1,5 +1,7 @@
 // MonsterMind's route planning: the route points it patrols between and the choice of the next one.
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "src/common/random_pick.h"
@@ -53,6 +55,26 @@ void MonsterMind::GetAllRoutePoints(bool isTraversing) {
                                                   : floor == 1 ? hideouts->hideouts1
                                                                : hideouts->hideouts0);
   }
+  routeCandidates_.reserve(allThePossibleRoutePoints.size());
+  routeOrder_.reserve(allThePossibleRoutePoints.size());
+}
+
+Transform* MonsterMind::pickAnyReachable() {
+  routeCandidates_.clear();
+  for (const Ref<Transform>& ref : allThePossibleRoutePoints)
+    if (Transform* point = ref.get()) routeCandidates_.push_back(point);
+  routeOrder_.draw(routeCandidates_.size());
+  if (routeOrder_.empty()) return nullptr;
+  // At level 3 the points of the other floors lie behind their exit doors, locked until the player has the
+  // card keys: a route there would end at that door again and again.
+  if (NavAgent* agent = myAgent.get()) {
+    const size_t tries = std::min(routeOrder_.size(), static_cast<size_t>(kMaxReachQueries));
+    for (size_t rank = 0; rank < tries; ++rank) {
+      Transform* point = routeCandidates_[routeOrder_[rank]];
+      if (agent->canReach(point->position())) return point;
+    }
+  }
+  return routeCandidates_[routeOrder_[0]];
 }
 
 Transform* MonsterMind::pickBehindDoor(const DoorScript& door) {
@@ -107,10 +129,7 @@ void MonsterMind::MakeNewRoute() {
       if (!target) continue;
       if (iAmNurse) realHideoutInsideThisRoom = target;
     } else {
-      RandomKeyPick<Transform*> any;
-      for (const Ref<Transform>& ref : allThePossibleRoutePoints)
-        if (Transform* point = ref.get()) any.offer(point);
-      if (!any.empty()) target = any.chosen();
+      target = pickAnyReachable();
     }
     if (agent && target) agent->setDestination(target->position());
     break;

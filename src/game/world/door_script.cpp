@@ -50,7 +50,10 @@ void DoorScript::makeLeafKinematic(const Ref<Transform>& leaf) {
 }
 
 void DoorScript::syncDoorway() {
-  if (NavDoorway* d = doorway.get()) d->setOpen(relative >= kDoorwayClearAngle);
+  if (NavDoorway* d = doorway.get()) {
+    d->setOpen(relative >= kDoorwayClearAngle);
+    d->setLocked(locked || lockedForever);
+  }
 }
 
 void DoorScript::setYaw(const Ref<Transform>& leaf, float yaw) {
@@ -65,6 +68,11 @@ void DoorScript::addYaw(const Ref<Transform>& leaf, float delta) {
 }
 
 void DoorScript::update() {
+  swing();
+  syncDoorway();
+}
+
+void DoorScript::swing() {
   if (!inProcess) return;
   const float s = speed * Time::deltaTime();
   if (isOpened) {
@@ -90,7 +98,6 @@ void DoorScript::update() {
       addYaw(doorPositive, -s);
     }
   }
-  syncDoorway();
 }
 
 void DoorScript::Trigger() {

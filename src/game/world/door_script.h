@@ -10,9 +10,11 @@
 // exactly while the opening angle is below `kDoorwayClearAngle`, opening or closing, whatever the lock flags
 // (a flag on those polygons: nothing is rebuilt). While it is closed the player's paths go around it and his
 // moves stop at it, and a monster's path (NavDoorRule::CutAtClosed) ends in front of it, inside the door's
-// volumes of that side. The door takes the doorway from `doorway`, or, when that is empty, the first
-// NavDoorway on the door's object or below it (active objects only) when it wakes; it sets it on waking and
-// after every step of the swing. A door without a doorway leaves the mesh alone.
+// volumes of that side. The doorway is also marked locked while `locked` or `lockedForever` is set, whoever
+// set them: a monster choosing a patrol target skips the places only a locked door leads to. The door takes
+// the doorway from `doorway`, or, when that is empty, the first NavDoorway on the door's object or below it
+// (active objects only) when it wakes; it sets both flags on waking and every frame after the swing's step
+// (a write only when they change). A door without a doorway leaves the mesh alone.
 
 #include <memory>
 #include <vector>
@@ -74,7 +76,7 @@ class DoorScript : public Triggerable {
   }
 
   void awake() override;
-  /// Swings the leaves while a motion is in progress.
+  /// Swings the leaves while a motion is in progress, then brings the doorway's flags up to date.
   void update() override;
 
   /// Opening progress, 0..max degrees.
@@ -100,7 +102,10 @@ class DoorScript : public Triggerable {
   static void addYaw(const Ref<Transform>& leaf, float delta);
   /// Gives a leaf that has no rigid body of its own a kinematic one, so that its colliders swing with it.
   static void makeLeafKinematic(const Ref<Transform>& leaf);
-  /// Closes the doorway while the opening angle is below kDoorwayClearAngle, opens it from there on.
+  /// One step of the leaves' motion, while inProcess.
+  void swing();
+  /// Closes the doorway while the opening angle is below kDoorwayClearAngle, opens it from there on, and
+  /// marks it locked while either lock flag is set.
   void syncDoorway();
 
   std::vector<Ref<AudioSource>> soundDoor;

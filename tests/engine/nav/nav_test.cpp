@@ -167,6 +167,58 @@ TEST_F(NavTest, AClosedDoorwayIsAWallForOneRuleAndCutsThePathOfTheOther) {
   EXPECT_EQ(mesh().version(), version) << "opening and closing rebuilds nothing";
 }
 
+TEST_F(NavTest, TheReachQueryTakesALockedClosedDoorwayForAWallAndLeavesPathsAlone) {
+  struct Case {
+    const char* name;
+    NavDoorRule rule;
+    bool closed, locked;
+    Vec3 to;
+    bool reached;
+  };
+  constexpr auto Stop = NavDoorRule::StopAtClosed;
+  constexpr auto Cut = NavDoorRule::CutAtClosed;
+  const Case cases[] = {
+      {"closed and unlocked: the cut rule passes it", Cut, true, false, kRoomB, true},
+      {"closed and unlocked: a wall to the other rule", Stop, true, false, kRoomB, false},
+      {"closed and locked: a wall to the cut rule", Cut, true, true, kRoomB, false},
+      {"closed and locked: a wall to the other rule too", Stop, true, true, kRoomB, false},
+      {"locked but open: passed", Cut, false, true, kRoomB, true},
+      {"locked but open: passed by the other rule", Stop, false, true, kRoomB, true},
+      {"nothing locked on the way", Cut, true, true, kWestOfInnerWall, true},
+      {"a target inside the locked doorway: its own side counts", Cut, true, true, {8, 0, 4}, true},
+  };
+  wake();
+  ASSERT_TRUE(mesh().hasMesh());
+  const uint64_t version = mesh().version();
+  NavAgent* agent = makeAgent(kEastOfInnerWall);
+  wake();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDoorClosed(c.closed);
+    door_->setLocked(c.locked);
+    agent->doorRule = c.rule;
+    EXPECT_EQ(mesh().reaches(kEastOfInnerWall, c.to, c.rule), c.reached);
+    EXPECT_EQ(agent->canReach(c.to), c.reached);
+    // The lock changes no path: the cut rule still plans up to the closed door.
+    NavPath path;
+    if (c.closed && c.rule == Cut) {
+      EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path, Cut), NavPathStatus::Cut);
+    }
+  }
+  EXPECT_EQ(mesh().version(), version) << "locking and unlocking rebuilds nothing";
+  // The lock survives a rebuild of the doorway's tile, as its open state does.
+  setDoorClosed(true);
+  door_->setLocked(true);
+  SceneObject* crate = make("Crate");
+  crate->transform().setPosition({7, 0.5f, 1.5f});
+  crate->addComponent<NavObstacle>();
+  mesh().applyObstacleChanges();
+  ASSERT_NE(mesh().version(), version);
+  EXPECT_FALSE(mesh().reaches(kEastOfInnerWall, kRoomB, Cut));
+  door_->setLocked(false);
+  EXPECT_TRUE(mesh().reaches(kEastOfInnerWall, kRoomB, Cut));
+}
+
 TEST_F(NavTest, AgentsPlanAgainWhenTheDoorChangesUnderTheirPath) {
   struct Case {
     const char* name;

@@ -7,6 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/nav/nav_doorway.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_surface.h"
 #include "src/game/world/doors_manager.h"
 #include "src/game/world/hideout_manager.h"
 #include "src/game/world/hideout_script.h"
@@ -237,6 +240,86 @@ TEST_F(MonsterRouteTest, WithNoRoutePointsTheMonsterKeepsItsDestinationAndStillA
   EXPECT_EQ(target(), "2K3");
   EXPECT_FLOAT_EQ(mind->currentActionTimer, mind->newRouteSwitchPeriod);
   EXPECT_FLOAT_EQ(mind->constantLookUpTimer, MonsterMind::lookUpPeriod);
+}
+
+/// Two rooms north of the monster, side by side (x -10..0 and 0..10, z 2..8), each entered through a closed
+/// door in their south wall (at x -4 and 4), each with one route point inside. The monster walks as the
+/// template's does: its paths lead through closed doors.
+class MonsterReachableRouteTest : public MonsterTest {
+ protected:
+  DoorScript* left = nullptr;
+  DoorScript* right = nullptr;
+  Transform* inLeft = nullptr;
+  Transform* inRight = nullptr;
+
+  void SetUp() override {
+    MonsterTest::SetUp();
+    struct Wall {
+      Vec3 at, size;
+    };
+    const Wall walls[] = {
+        {{-7.3f, 1.25f, 2}, {5.4f, 2.5f, 0.2f}}, {{0, 1.25f, 2}, {6.8f, 2.5f, 0.2f}},
+        {{7.3f, 1.25f, 2}, {5.4f, 2.5f, 0.2f}},  {{0, 1.25f, 8}, {20.2f, 2.5f, 0.2f}},
+        {{-10, 1.25f, 5}, {0.2f, 2.5f, 6.2f}},   {{0, 1.25f, 5}, {0.2f, 2.5f, 6.2f}},
+        {{10, 1.25f, 5}, {0.2f, 2.5f, 6.2f}},
+    };
+    for (const Wall& w : walls) {
+      SceneObject* o = make("RoomWall");
+      o->transform().setPosition(w.at);
+      auto* s = o->addComponent<NavSurface>();
+      s->kind = NavGeometryKind::Blocker;
+      s->size = w.size;
+    }
+    left = roomDoor("LeftDoor", -4);
+    right = roomDoor("RightDoor", 4);
+    inLeft = &make("InLeft")->transform();
+    inLeft->setPosition({-6, 0, 5});
+    inRight = &make("InRight")->transform();
+    inRight->setPosition({6, 0, 5});
+    monsterAgent->doorRule = NavDoorRule::CutAtClosed;
+    vision->setEnabled(false);
+    eyes->farClipPlane = 0.2f;
+    wake();
+    mind->setEnabled(true);
+    mind->allThePossibleRoutePoints = {inLeft, inRight};
+  }
+  DoorScript* roomDoor(const std::string& name, float x) {
+    SceneObject* o = make(name);
+    o->transform().setPosition({x, 0, 2});
+    auto* doorway = o->addComponent<NavDoorway>();
+    doorway->center = {0, 0.5f, 0};
+    doorway->size = {1.2f, 2, 1.2f};
+    return o->addComponent<DoorScript>();
+  }
+  /// The room of the route chosen with `seed`: the path is cut at that room's closed door.
+  std::string pick(uint64_t seed, bool leftLocked, bool rightLocked) {
+    left->locked = leftLocked;
+    right->lockedForever = rightLocked;
+    step();  // the doors bring their doorways' lock flags up to date
+    Random::seed(seed);
+    mind->MakeNewRoute();
+    const NavDoorway* cut = monsterAgent->cutAt();
+    return cut == left->doorway.get() ? "left" : cut == right->doorway.get() ? "right" : "none";
+  }
+};
+
+TEST_F(MonsterReachableRouteTest, TheRandomRouteSkipsPointsBehindLockedDoorsUnlessNothingElseIsLeft) {
+  ASSERT_TRUE(NavMesh::get().hasMesh());
+  ASSERT_GT(left->doorway->polygonCount(), 0);
+  ASSERT_GT(right->doorway->polygonCount(), 0);
+  std::set<std::string> unlockedChoices;
+  for (uint64_t seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    // Both doors closed, neither locked: both rooms are reached through their doors, the choice is the
+    // plain random one.
+    const std::string plain = pick(seed, false, false);
+    ASSERT_NE(plain, "none");
+    unlockedChoices.insert(plain);
+    EXPECT_EQ(pick(seed, true, false), "right") << "the left room lies behind a locked door";
+    EXPECT_EQ(pick(seed, false, true), "left") << "the right room lies behind a door locked for good";
+    EXPECT_EQ(pick(seed, true, true), plain) << "nothing reachable: the plain choice";
+  }
+  EXPECT_EQ(unlockedChoices.size(), 2u) << "the seeds draw both rooms";
 }
 
 }  // namespace
