@@ -58,6 +58,16 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
       {"# fine\n1 drag 1 2 3 4\n", "s.txt:2: expected \"TIME drag X0 Y0 X1 Y1 SECONDS\""},
       {"1 drag 1 2 x 4 1\n", "s.txt:1: \"x\" is not a pixel position"},
       {"1 drag 1 2 3 4 -1\n", "s.txt:1: \"-1\" is not a duration"},
+      {"1 axis Nope 1\n", "s.txt:1: \"Nope\" is not an axis (Horizontal or Vertical)"},
+      {"1 axis vertical 1\n", "s.txt:1: \"vertical\" is not an axis"},
+      // Bytes from a binary file are quoted, never sent to the terminal as they are.
+      {"\x7f"
+       "ELF\x02\x01 \x1b[31m\n",
+       "s.txt:1: \"\\x7fELF\\x02\\x01\" holds control characters or bytes"},
+      {"1 click Start\xff\xfe\n", "s.txt:1: \"Start\\xff\\xfe\" holds control characters"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "1 key E\n",
+       "s.txt:1: \"\\xef\\xbb\\xbf1\" holds control characters"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;
@@ -67,6 +77,21 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
   std::string error;
   EXPECT_FALSE(loadInputScript("/nonexistent/script.txt", error));
   EXPECT_EQ(error, "/nonexistent/script.txt: cannot be read");
+  // An endless stream is refused before a byte of it is read.
+  EXPECT_FALSE(loadInputScript("/dev/zero", error));
+  EXPECT_EQ(error, "/dev/zero: is not a regular file");
+}
+
+TEST(InputScript, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  std::string error;
+  auto script = parseInputScript(
+      "\xEF\xBB\xBF"
+      "1 key E\r\n2 axis Horizontal -1\r\n",
+      "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->actions.size(), 2u);
+  EXPECT_EQ(script->actions[0].key, KeyCode::E);
+  EXPECT_EQ(script->actions[1].name, "Horizontal");
 }
 
 class ScriptPlayerTest : public test::WorldTest {
