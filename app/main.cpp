@@ -121,6 +121,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (*screenshot && run.frames && *run.frames == 0) {
+    std::cerr << "nightward: --frames: a screenshot needs at least 1 frame (see --help)\n";
+    return 2;
+  }
   if (headless) return nw::runner::runHeadless(run, std::cerr);
   window.frames = run.frames;
   if (seconds->count() > 0) window.seconds = run.seconds;
