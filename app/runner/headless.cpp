@@ -6,6 +6,7 @@
 #include "app/runner/engine_setup.h"
 #include "app/runner/game_keys.h"
 #include "app/runner/network_pacer.h"
+#include "app/runner/picture_check.h"
 #include "app/runner/quit_signals.h"
 #include "app/runner/script_player.h"
 #include "engine/content/scene_file.h"
@@ -74,6 +75,11 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
     Settings::close();
     return 1;
   }
+  // A missing picture draws as plain colour; the run goes on, but says so now rather than at the first draw.
+  reportMissingPictures([&](const SceneObject& o, const std::string& what) {
+    err << "nightward: " << SceneFiles::buildList()[static_cast<size_t>(index)] << ": " << o.path() << ": "
+        << what << "\n";
+  });
   return std::nullopt;
 }
 

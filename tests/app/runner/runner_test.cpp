@@ -233,6 +233,28 @@ TEST_F(HeadlessRunTest, AFrozenGameStillEndsAndTheLevelIsStored) {
   EXPECT_EQ(Freezer::frames, 7);
 }
 
+TEST_F(HeadlessRunTest, PicturesThatAreNotThereAreNamedWhenTheSceneLoads) {
+  std::ofstream(dir / "pictures.json") << R"({"objects":[
+    {"name":"Wall","active":false,"components":[{"type":"MeshRenderer","material":{"texture":"no_such_wall"}}]},
+    {"name":"Canvas","components":[{"type":"Image","sprite":"../../etc/passwd"}]}]})";
+  RunOptions o;
+  o.dataDir = (dir / "data").string();
+  o.scene = (dir / "pictures.json").string();
+  o.frames = 1;
+  EXPECT_EQ(runHeadless(o, err), 0) << "a missing picture draws as plain colour; the run goes on";
+  const std::string file = o.scene + ": ";
+  EXPECT_NE(err.str().find("nightward: " + file +
+                           "Wall: MeshRenderer.material.texture: no picture "
+                           "\"no_such_wall\" ("),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("nightward: " + file +
+                           "Canvas: Image.sprite: no picture \"../../etc/passwd\" inside "
+                           "the sprites folder"),
+            std::string::npos)
+      << err.str();
+}
+
 TEST_F(HeadlessRunTest, BadScenesAndScriptsStopTheRun) {
   RunOptions o;
   o.dataDir = (dir / "data").string();
