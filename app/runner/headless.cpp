@@ -1,6 +1,7 @@
 #include "app/runner/headless.h"
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "app/runner/engine_setup.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "src/common/settings_keys.h"
+#include "src/game/level/game_manager.h"
 
 namespace nw::runner {
 namespace {
@@ -90,6 +92,35 @@ int endRun(int code) {
   return code;
 }
 
+void RunSummary::afterFrame() {
+  if (game::GameManager* gm = game::GameManager::Instance()) {
+    level_ = gm->gameLevel;
+    if (gm->outcome() != game::GameManager::Outcome::Playing) {
+      ended_ = gm->outcome();
+      endedLevel_ = gm->gameLevel;
+    }
+  }
+}
+
+std::string RunSummary::line(double simulatedSeconds) const {
+  const Scene& scene = World::get().activeScene();
+  const auto& files = SceneFiles::buildList();
+  const int index = scene.buildIndex();
+  const std::string name = index >= 0 && static_cast<size_t>(index) < files.size()
+                               ? files[static_cast<size_t>(index)]
+                               : std::string(scene.name());
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", simulatedSeconds);
+  const int level = level_ ? *level_ : Settings::getInt(game::keys::kLevel, 0);
+  std::string how = "the time ran out";
+  if (QuitSignals::requested()) how = "a quit signal ended it";
+  if (ended_ == game::GameManager::Outcome::Won) how = "the player won level " + std::to_string(endedLevel_);
+  if (ended_ == game::GameManager::Outcome::Died)
+    how = "the player died in level " + std::to_string(endedLevel_);
+  return "nightward: ran " + std::string(seconds) + " s in " + name + " at level " + std::to_string(level) +
+         ": " + std::to_string(Settings::getInt(game::keys::kGold, 0)) + " gold, " + how;
+}
+
 int runHeadless(const RunOptions& options, std::ostream& err) {
   QuitSignals signals;
   std::optional<ScriptPlayer> player;
@@ -97,13 +128,17 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
   World& world = World::get();
   double elapsed = 0;
   NetworkPacer pacer;
+  RunSummary summary;
   for (long frame = 0; !QuitSignals::requested(); ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
     pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;
+    summary.afterFrame();
   }
+  // Printed here, not through the game's log, which the ad bridge switches off in the building.
+  err << summary.line(elapsed) << "\n";
   return endRun(0);
 }
 

@@ -8,9 +8,11 @@
 #include "app/runner/input_script.h"
 #include "app/runner/script_player.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/component_types.h"
+#include "src/game/level/game_manager.h"
 #include "support/world_fixture.h"
 
 namespace nw::runner {
@@ -196,6 +198,26 @@ class Freezer : public Behaviour {
   void update() override { ++frames; }
 };
 
+// Ends the level under way on its tenth frame: won for "win", caught for "die".
+class LevelEnder : public Behaviour {
+ public:
+  NW_COMPONENT(LevelEnder)
+  std::string how;
+  template <class V>
+  void reflect(V& v) {
+    v("how", how);
+  }
+  void update() override {
+    if (++frames_ != 10) return;
+    game::GameManager* gm = game::GameManager::Instance();
+    if (how == "win") gm->LevelComplete(gm->gameLevel);
+    if (how == "die") gm->GameOver();
+  }
+
+ private:
+  int frames_ = 0;
+};
+
 class HeadlessRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -203,6 +225,7 @@ class HeadlessRunTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     registerComponentType<Freezer>("Freezer");
+    registerComponentType<LevelEnder>("LevelEnder");
     Freezer::frames = 0;
     std::ofstream(dir / "frozen.json") << R"({"objects":[{"name":"Ice","components":[{"type":"Freezer"}]}]})";
   }
@@ -231,6 +254,36 @@ TEST_F(HeadlessRunTest, AFrozenGameStillEndsAndTheLevelIsStored) {
   Freezer::frames = 0;
   EXPECT_EQ(runHeadless(o, err), 0);
   EXPECT_EQ(Freezer::frames, 7);
+}
+
+// The run's last line says what happened, whatever the game's log does meanwhile.
+TEST_F(HeadlessRunTest, TheLastLineSaysWhereTheRunEndedAndHow) {
+  const struct {
+    const char* how;
+    const char* ending;
+  } kCases[] = {
+      {"", "at level 2: 0 gold, the time ran out"},
+      {"win", "at level 2: 1000 gold, the player won level 2"},
+      {"die", "at level 2: 0 gold, the player died in level 2"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.how);
+    const fs::path scene = dir / ("level_" + std::string(c.how) + ".json");
+    std::ofstream(scene) << R"({"objects":[{"name":"Game","components":[{"type":"GameManager"},)"
+                         << R"({"type":"LevelEnder","how":")" << c.how << R"("}]}]})";
+    RunOptions o;
+    o.dataDir = (dir / ("data_" + std::string(c.how))).string();
+    o.scene = scene.string();
+    o.level = 2;
+    o.seconds = 0.5;
+    std::ostringstream out;
+    Log::disableForRest();  // as the ad bridge does in the building
+    EXPECT_EQ(runHeadless(o, out), 0);
+    Log::resetForTests();
+    const std::string expected = "nightward: ran 0.5 s in " + scene.string() + " " + c.ending + "\n";
+    EXPECT_TRUE(out.str().ends_with(expected)) << out.str();
+    Time::setTimeScale(1);
+  }
 }
 
 TEST_F(HeadlessRunTest, PicturesThatAreNotThereAreNamedWhenTheSceneLoads) {
