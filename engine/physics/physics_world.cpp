@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -126,7 +127,10 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> moving;      // collider slots attached to a rigid body
   std::vector<BodyId> pending;       // colliders to attach and place at the next step
   std::vector<uint32_t> liveBodies;  // body slots in use
-  std::vector<Contact> contacts;     // sorted
+  // The rigid bodies in the world by the object they are on, so that finding a collider's body walks its
+  // ancestors only, not every component of each (an object may carry thousands of colliders).
+  std::unordered_map<const SceneObject*, std::vector<BodyId>> bodiesOn;
+  std::vector<Contact> contacts;  // sorted
   std::vector<Contact> scratch;
   std::vector<uint32_t> rayCandidates;
   int dynamicBodies = 0;
@@ -290,8 +294,9 @@ struct PhysicsWorld::Impl {
   /// The enabled rigid body on the collider's object or its nearest ancestor that has one in the world.
   BodyId findBody(const Collider& c) {
     for (const SceneObject* o = &c.gameObject(); o; o = o->parent())
-      for (Rigidbody* rb : o->getComponents<Rigidbody>())
-        if (liveBody(rb->bodyId())) return rb->bodyId();
+      if (auto it = bodiesOn.find(o); it != bodiesOn.end())
+        for (BodyId id : it->second)
+          if (liveBody(id)) return id;
     return {};
   }
 
@@ -336,6 +341,7 @@ struct PhysicsWorld::Impl {
     b.shapeDirty = true;
     liveBodies.push_back(index);
     const BodyId id{index, b.generation};
+    bodiesOn[&rb.gameObject()].push_back(id);
     // Colliders below it may now move with it.
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
       if (c->bodyId()) pending.push_back(c->bodyId());
@@ -346,6 +352,10 @@ struct PhysicsWorld::Impl {
     BodySlot* b = liveBody(id);
     if (!b) return;
     destroySim(*b);
+    if (auto it = bodiesOn.find(&b->body->gameObject()); it != bodiesOn.end()) {
+      std::erase(it->second, id);
+      if (it->second.empty()) bodiesOn.erase(it);
+    }
     for (uint32_t ci : b->colliders) pending.push_back(colliderId(ci));
     b->colliders.clear();
     b->body = nullptr;
