@@ -187,6 +187,26 @@ TEST_F(ScriptPlayerTest, OverlappingDragsUseTwoFingers) {
   EXPECT_NE(Input::getTouch(0).fingerId, Input::getTouch(1).fingerId);
 }
 
+// 20,000 drags at once cost each new touch a search of all the others, every frame, for minutes; a screen
+// takes ten fingers, and the rest are skipped with one line.
+TEST_F(ScriptPlayerTest, DragsBeyondTenFingersAreSkippedWithOneLine) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "0 drag 0 0 100 100 0.5\n";
+  text += "1 drag 5 5 10 10 0.1\n";
+  auto p = play(text);
+  wake();
+  frameAt(p, 0);
+  EXPECT_EQ(Input::touchCount(), static_cast<int>(ScriptPlayer::kMaxFingers));
+  EXPECT_EQ(problems.str(),
+            "input script line 11: more than 10 fingers at once at 0 s; drags beyond them are "
+            "skipped\n");
+  frameAt(p, 0.5);
+  frameAt(p, 0.55);
+  EXPECT_EQ(Input::touchCount(), 0);
+  frameAt(p, 1);
+  EXPECT_EQ(Input::touchCount(), 1) << "once fingers are free, drags start again";
+}
+
 // Freezes the game on its first frame: the run must still end on the unscaled clock.
 class Freezer : public Behaviour {
  public:
