@@ -67,6 +67,7 @@ struct PhysicsWorld::Impl {
     BodyId body;           // attached rigid body, empty when static
     int movingIndex = -1;  // position in `moving`
     bool inWorld = false;
+    bool placed = false;  // `box` holds where the collision object was last put
   };
   struct BodySlot {
     Rigidbody* body = nullptr;
@@ -186,8 +187,18 @@ struct PhysicsWorld::Impl {
 
   // ---- colliders ---------------------------------------------------------------------------------------
 
+  static bool sameBox(const WorldBox& a, const WorldBox& b) {
+    return a.center == b.center && a.half == b.half && a.axis[0] == b.axis[0] && a.axis[1] == b.axis[1] &&
+           a.axis[2] == b.axis[2];
+  }
+
   void placeBox(ColliderSlot& s) {
+    const WorldBox before = s.box;
     s.box = s.collider->worldBox();
+    // The broadphase meets a box that moved with every box it now overlaps; one that stayed put (the most
+    // of them, placed again after waking) is not moved at all.
+    const bool moved = !s.placed || !sameBox(before, s.box);
+    s.placed = true;
     btVector3 extents = boxExtents(s.box);
     Vec3 e = fromBt(extents);
     if (!(e == s.shapeExtents)) {
@@ -195,7 +206,7 @@ struct PhysicsWorld::Impl {
       s.shapeExtents = e;
       if (BodySlot* b = liveBody(s.body); b && b->sim) b->shapeDirty = true;
     }
-    s.object->setWorldTransform(boxTransform(s.box));
+    if (moved) s.object->setWorldTransform(boxTransform(s.box));
     const bool trigger = s.collider->isTrigger;
     const BodySlot* b = liveBody(s.body);
     const bool response = !trigger && !(b && b->sim);
@@ -203,7 +214,7 @@ struct PhysicsWorld::Impl {
     const int wanted = response ? (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE)
                                 : (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (wanted != flags) s.object->setCollisionFlags(wanted);
-    if (s.inWorld) world.updateSingleAabb(s.object.get());
+    if (s.inWorld && moved) world.updateSingleAabb(s.object.get());
   }
 
   void insertObject(ColliderSlot& s, uint32_t index) {
@@ -284,6 +295,7 @@ struct PhysicsWorld::Impl {
     setMoving(id.index, false);
     dropContactsOf(id);
     s->collider = nullptr;
+    s->placed = false;
     s->object.reset();
     s->shape.reset();
     s->body = {};
