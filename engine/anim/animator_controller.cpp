@@ -26,11 +26,13 @@ class Reader {
       fail(where, "expected an object");
       return false;
     }
-    for (const auto& [key, value] : o.items())
+    for (const auto& item : o.items()) {
+      const std::string& key = item.key();  // a named local: clang before 16 cannot capture a binding
       if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
         fail(where, "unknown key \"" + key + "\"");
         return false;
       }
+    }
     return true;
   }
   const Json* field(const Json& o, const char* key) {

@@ -30,6 +30,8 @@ constexpr size_t kMaxFileBytes = size_t{64} << 20;
 // Arrays and objects nested deeper than this are refused before they are parsed: building, cloning and the
 // error texts all follow the nesting by recursion. The shipped files nest 16 deep; one object level is two.
 constexpr size_t kMaxNesting = 128;
+// A message quoting a long name or value of the file is cut at this length.
+constexpr size_t kMaxErrorBytes = 1000;
 // Templates that use templates, at most this many deep.
 constexpr size_t kMaxTemplateChain = 16;
 
@@ -497,7 +499,9 @@ bool parse(const std::string& text, const std::string& label, Json& out, std::st
 
 std::string resolve(const std::string& file) { return ContentRoot::locate(file); }
 
-bool loadSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {
+namespace {
+
+bool buildSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {
   Json j;
   if (!parse(text, label, j, error)) return false;
   for (const auto& [key, value] : j.items())
@@ -527,14 +531,25 @@ bool loadSceneText(const std::string& text, const std::string& label, Scene& int
   return true;
 }
 
+}  // namespace
+
+// Names and keys in a message come from the file: they are quoted so that the line stays one line of text.
+bool loadSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {
+  if (buildSceneText(text, label, into, error)) return true;
+  error = printableText(error, kMaxErrorBytes);
+  return false;
+}
+
 bool loadScene(const std::string& file, Scene& into, std::string& error) {
   std::string text;
   if (!readFile(resolve(file), file, text, error)) return false;
   return loadSceneText(text, file, into, error);
 }
 
-std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std::string& label,
-                                              std::string& error) {
+namespace {
+
+std::unique_ptr<SceneObject> buildTemplateText(const std::string& text, const std::string& label,
+                                               std::string& error) {
   Json j;
   if (!parse(text, label, j, error)) return nullptr;
   for (const auto& [key, value] : j.items())
@@ -553,6 +568,15 @@ std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std
     error = b.error();
     return nullptr;
   }
+  return root;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std::string& label,
+                                              std::string& error) {
+  auto root = buildTemplateText(text, label, error);
+  if (!root) error = printableText(error, kMaxErrorBytes);
   return root;
 }
 

@@ -9,6 +9,7 @@
 #include "app/runner/engine_setup.h"
 #include "engine/content/content_root.h"
 #include "engine/core/log.h"
+#include "engine/core/text_format.h"
 #include "engine/scene/asset.h"
 #include "fuzz/mutator.h"
 #include "fuzz/scene_file_fuzz.h"
@@ -85,7 +86,7 @@ TEST_F(ParserCorpus, SceneAndTemplateFilesLoadOrGiveOneLine) {
   EXPECT_FALSE(errors.empty());
   for (const std::string& e : errors) {
     ASSERT_FALSE(e.empty());
-    EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+    EXPECT_EQ(printableText(e, e.size() + 1), e) << "one line of plain text: " << e;
     EXPECT_LT(e.size(), 2000u) << e;
   }
   EXPECT_LT(seconds(), 60) << "a few seconds for the whole corpus";
@@ -100,7 +101,7 @@ TEST_F(ParserCorpus, TheBuildingSceneLoadsOrGivesOneLine) {
   std::vector<std::string> errors;
   mutator.replay(12, [&](const std::string& text) { loaded += runSceneFile(text, &errors); });
   EXPECT_GE(loaded, 1) << "the building itself loads";
-  for (const std::string& e : errors) EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+  for (const std::string& e : errors) EXPECT_EQ(printableText(e, e.size() + 1), e) << e;
 }
 
 TEST_F(ParserCorpus, InputScriptsReadOrGiveOneLine) {

@@ -208,6 +208,8 @@ const BadCase kBad[] = {
      R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "/etc/passwd"}]}]})",
      "test.json: A: Sample.spawn: template name \"/etc/passwd\" must name a file inside the templates "
      "folder"},
+    {"ControlCharactersInAName", "{\"objects\": [{\"name\": \"A\\u001b[2J\\u0007\", \"layer\": 40}]}",
+     "test.json: A\\x1b[2J\\x07: layer: expected an integer 0..31, not 40"},
     {"TemplateNul",
      R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "a\u0000b"}]}]})",
      "test.json: A: Sample.spawn: template name \"a\\x00b\" must name a file inside the templates folder"},
