@@ -1,7 +1,9 @@
 // nightward: the game, its headless run and the maintainer's settings command.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -9,6 +11,38 @@
 #include "app/runner/headless.h"
 #include "app/window/window_run.h"
 #include "engine/platform/settings_command.h"
+
+namespace {
+
+// A run is at most about eleven and a half days of simulated time, in seconds or in 1/60 s frames.
+constexpr double kMaxSeconds = 1e6;
+constexpr long long kMaxFrames = 60'000'000;
+
+CLI::Validator secondsCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        double v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(v) && v >= 0 &&
+            v <= kMaxSeconds)
+          return {};
+        return "\"" + text + "\" is not a number of seconds from 0 to 1000000";
+      },
+      "SECONDS");
+}
+
+CLI::Validator framesCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        long long v = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec == std::errc() && end == text.data() + text.size() && v >= 0 && v <= kMaxFrames) return {};
+        return "\"" + text + "\" is not a number of frames from 0 to " + std::to_string(kMaxFrames);
+      },
+      "FRAMES");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
@@ -24,10 +58,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--level", run.level, "Store this level in the progress before the scene loads");
   auto* seconds = app.add_option("--seconds", run.seconds, "Run this many unscaled simulated seconds")
-                      ->check(CLI::NonNegativeNumber)
+                      ->check(secondsCheck())
                       ->capture_default_str();
   app.add_option("--frames", run.frames, "Run this many frames instead")
-      ->check(CLI::NonNegativeNumber)
+      ->check(framesCheck())
       ->excludes(seconds);
   app.add_option("--seed", run.seed, "Seed of the random generator (default: the clock)");
   app.add_option("--data-dir", run.dataDir, "Where progress is kept (default: $XDG_DATA_HOME/nightward)");
@@ -61,7 +95,16 @@ int main(int argc, char** argv) {
   settings->add_option("--data-dir", settingsDataDir, "Where progress is kept");
   settings->prefix_command();
 
-  CLI11_PARSE(app, argc, argv);
+  app.failure_message([](const CLI::App*, const CLI::Error& e) {
+    return "nightward: " + std::string(e.what()) + " (see --help)\n";
+  });
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help and --version end here too, with 0; every rejected command line is 2.
+    const int code = app.exit(e);
+    return code == 0 ? 0 : 2;
+  }
 
   if (*settings) return nw::runSettingsCommand(settings->remaining(), settingsDataDir, std::cout, std::cerr);
 
@@ -77,6 +120,10 @@ int main(int argc, char** argv) {
       std::cerr << "nightward: --size: \"" << size << "\" is not WIDTHxHEIGHT in pixels\n";
       return 2;
     }
+  }
+  if (*screenshot && run.frames && *run.frames == 0) {
+    std::cerr << "nightward: --frames: a screenshot needs at least 1 frame (see --help)\n";
+    return 2;
   }
   if (headless) return nw::runner::runHeadless(run, std::cerr);
   window.frames = run.frames;

@@ -12,6 +12,7 @@
 #include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
 #include "app/runner/engine_setup.h"
+#include "app/runner/picture_check.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_doorway.h"
@@ -628,6 +629,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
     check.fail("scene", "the building needs a DoorsManager, a KeysManager and a HideoutManager");
     return check.failures();
   }
+  reportMissingPictures([&](const SceneObject& o, const std::string& what) { check.fail(&o, what); });
   checkStructure(check, *doors, *keys, *hideouts);
   checkDoorsAndHideouts(*doors, *hideouts,
                         [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });

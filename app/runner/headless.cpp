@@ -1,13 +1,13 @@
 #include "app/runner/headless.h"
 
-#include "app/runner/stand_in_advert_view.h"
-
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "app/runner/engine_setup.h"
 #include "app/runner/game_keys.h"
 #include "app/runner/network_pacer.h"
+#include "app/runner/picture_check.h"
 #include "app/runner/quit_signals.h"
 #include "app/runner/script_player.h"
 #include "app/runner/stand_in_advert_view.h"
@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "src/common/settings_keys.h"
 #include "src/game/comfort/comfort_settings.h"
+#include "src/game/level/game_manager.h"
 
 namespace nw::runner {
 namespace {
@@ -82,6 +83,11 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
   // The desktop activity's stand-in adverts, shown over the game (and only built, not drawn, headless).
   static StandInAdvertView adverts;
   World::get().addSystem(&adverts);
+  // A missing picture draws as plain colour; the run goes on, but says so now rather than at the first draw.
+  reportMissingPictures([&](const SceneObject& o, const std::string& what) {
+    err << "nightward: " << SceneFiles::buildList()[static_cast<size_t>(index)] << ": " << o.path() << ": "
+        << what << "\n";
+  });
   return std::nullopt;
 }
 
@@ -92,6 +98,35 @@ int endRun(int code) {
   return code;
 }
 
+void RunSummary::afterFrame() {
+  if (game::GameManager* gm = game::GameManager::Instance()) {
+    level_ = gm->gameLevel;
+    if (gm->outcome() != game::GameManager::Outcome::Playing) {
+      ended_ = gm->outcome();
+      endedLevel_ = gm->gameLevel;
+    }
+  }
+}
+
+std::string RunSummary::line(double simulatedSeconds) const {
+  const Scene& scene = World::get().activeScene();
+  const auto& files = SceneFiles::buildList();
+  const int index = scene.buildIndex();
+  const std::string name = index >= 0 && static_cast<size_t>(index) < files.size()
+                               ? files[static_cast<size_t>(index)]
+                               : std::string(scene.name());
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", simulatedSeconds);
+  const int level = level_ ? *level_ : Settings::getInt(game::keys::kLevel, 0);
+  std::string how = "the time ran out";
+  if (QuitSignals::requested()) how = "a quit signal ended it";
+  if (ended_ == game::GameManager::Outcome::Won) how = "the player won level " + std::to_string(endedLevel_);
+  if (ended_ == game::GameManager::Outcome::Died)
+    how = "the player died in level " + std::to_string(endedLevel_);
+  return "nightward: ran " + std::string(seconds) + " s in " + name + " at level " + std::to_string(level) +
+         ": " + std::to_string(Settings::getInt(game::keys::kGold, 0)) + " gold, " + how;
+}
+
 int runHeadless(const RunOptions& options, std::ostream& err) {
   QuitSignals signals;
   std::optional<ScriptPlayer> player;
@@ -99,13 +134,17 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
   World& world = World::get();
   double elapsed = 0;
   NetworkPacer pacer;
+  RunSummary summary;
   for (long frame = 0; !QuitSignals::requested(); ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
     pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;
+    summary.afterFrame();
   }
+  // Printed here, not through the game's log, which the ad bridge switches off in the building.
+  err << summary.line(elapsed) << "\n";
   return endRun(0);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/runner/script_player.h"
+#include "src/game/level/game_manager.h"
 
 namespace nw::runner {
 
@@ -39,10 +40,25 @@ int endRun(int code);
 /// The build list of the game's scenes: index 0 the menu, index 1 the building.
 const std::vector<std::string>& gameScenes();
 
+/// What a run did, for its last line: the level played and how the last level that ended ended.
+class RunSummary {
+ public:
+  /// Looks at the level under way; called after every frame.
+  void afterFrame();
+  /// "nightward: ran 61.5 s in scenes/building.json at level 1: 50 gold, the time ran out" (or "the player
+  /// won level 1", "the player died in level 2", "a quit signal ended it").
+  std::string line(double simulatedSeconds) const;
+
+ private:
+  std::optional<int> level_;
+  game::GameManager::Outcome ended_ = game::GameManager::Outcome::Playing;
+  int endedLevel_ = 0;
+};
+
 /// Starts the engine, loads the scene and runs it. Returns the process exit code: 0 at the end of the run,
 /// 1 when the scene cannot be loaded, 2 for a bad input script, 128 + the signal's number when SIGINT or
-/// SIGTERM ended it (see QuitSignals). Messages for the person running it go to `err`; the engine's log goes
-/// to standard error.
+/// SIGTERM ended it (see QuitSignals). Messages for the person running it go to `err`, the run's last line
+/// (RunSummary) included; the engine's log goes to standard error.
 int runHeadless(const RunOptions& options, std::ostream& err);
 
 }  // namespace nw::runner

@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
+#include "engine/core/file_read.h"
+#include "engine/core/text_format.h"
+#include "engine/input/input.h"
+
 namespace nw::runner {
 namespace {
+
+// A script of a few thousand lines is a few hundred kilobytes; anything past this is not a script.
+constexpr size_t kMaxScriptBytes = size_t{4} << 20;
+
+std::string quoted(std::string_view text) { return "\"" + printableText(text) + "\""; }
 
 std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> out;
@@ -31,7 +39,10 @@ bool number(std::string_view text, T& out) {
 /// Reads one non-empty line into `a`; the reason when it cannot.
 std::string readAction(std::string_view line, ScriptAction& a) {
   std::vector<std::string_view> w = words(line);
-  if (!number(w[0], a.time) || a.time < 0) return "\"" + std::string(w[0]) + "\" is not a time in seconds";
+  for (std::string_view word : w)
+    if (printableText(word, word.size() + 1) != word)
+      return quoted(word) + " holds control characters or bytes that are not UTF-8";
+  if (!number(w[0], a.time) || a.time < 0) return quoted(w[0]) + " is not a time in seconds";
   if (w.size() < 2) return "an action is missing after the time";
   std::string_view verb = w[1];
   auto expect = [&](size_t count, const char* form) -> std::string {
@@ -53,15 +64,21 @@ std::string readAction(std::string_view line, ScriptAction& a) {
     if (auto e = expect(4, "TIME axis NAME VALUE"); !e.empty()) return e;
     a.kind = ScriptAction::Kind::Axis;
     a.name = w[2];
+    const auto axes = Input::namedAxes();
+    if (std::find(axes.begin(), axes.end(), w[2]) == axes.end()) {
+      std::string names;
+      for (std::string_view n : axes) names += (names.empty() ? "" : " or ") + std::string(n);
+      return quoted(w[2]) + " is not an axis (" + names + ")";
+    }
     if (!number(w[3], a.value) || a.value < -1 || a.value > 1)
-      return "\"" + std::string(w[3]) + "\" is not an axis value from -1 to 1";
+      return quoted(w[3]) + " is not an axis value from -1 to 1";
     return {};
   }
   if (verb == "key") {
     if (auto e = expect(3, "TIME key KEY"); !e.empty()) return e;
     a.kind = ScriptAction::Kind::Key;
     auto key = keyFromName(w[2]);
-    if (!key || *key == KeyCode::None) return "\"" + std::string(w[2]) + "\" is not a key name";
+    if (!key || *key == KeyCode::None) return quoted(w[2]) + " is not a key name";
     a.key = *key;
     return {};
   }
@@ -70,13 +87,13 @@ std::string readAction(std::string_view line, ScriptAction& a) {
     a.kind = ScriptAction::Kind::Drag;
     float c[4];
     for (int i = 0; i < 4; ++i)
-      if (!number(w[2 + i], c[i])) return "\"" + std::string(w[2 + i]) + "\" is not a pixel position";
+      if (!number(w[2 + i], c[i])) return quoted(w[2 + i]) + " is not a pixel position";
     a.from = {c[0], c[1]};
     a.to = {c[2], c[3]};
-    if (!number(w[6], a.duration) || a.duration < 0) return "\"" + std::string(w[6]) + "\" is not a duration";
+    if (!number(w[6], a.duration) || a.duration < 0) return quoted(w[6]) + " is not a duration";
     return {};
   }
-  return "unknown action \"" + std::string(verb) + "\" (click, axis, key or drag)";
+  return "unknown action " + quoted(verb) + " (click, axis, key or drag)";
 }
 
 }  // namespace
@@ -84,7 +101,8 @@ std::string readAction(std::string_view line, ScriptAction& a) {
 std::optional<InputScript> parseInputScript(const std::string& text, const std::string& label,
                                             std::string& error) {
   InputScript script;
-  std::istringstream in(text);
+  // An editor's byte-order mark is not part of the first line.
+  std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
   std::string raw;
   int lineNo = 0;
   while (std::getline(in, raw)) {
@@ -106,14 +124,9 @@ std::optional<InputScript> parseInputScript(const std::string& text, const std::
 }
 
 std::optional<InputScript> loadInputScript(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseInputScript(text.str(), path, error);
+  std::string text;
+  if (!readRegularFile(path, kMaxScriptBytes, text, error)) return std::nullopt;
+  return parseInputScript(text, path, error);
 }
 
 }  // namespace nw::runner

@@ -55,6 +55,14 @@ void ScriptPlayer::advance(double elapsed) {
         if (keyMeaning_) keyMeaning_(a.key);
         break;
       case ScriptAction::Kind::Drag: {
+        if (drags_.size() >= kMaxFingers) {
+          // A screen takes this many fingers; past it each touch would search all the others, every frame.
+          if (!reportedFingers_)
+            problems_ << "input script line " << a.line << ": more than " << kMaxFingers
+                      << " fingers at once at " << a.time << " s; drags beyond them are skipped\n";
+          reportedFingers_ = true;
+          break;
+        }
         int finger = freeFinger();
         Input::beginTouch(finger, a.from);
         // The touch lifts no earlier than the frame after it went down, however short the drag.

@@ -13,6 +13,9 @@ namespace nw::runner {
 
 class ScriptPlayer {
  public:
+  /// Drags that may run at once; one that would start while this many run is skipped (reported once).
+  static constexpr size_t kMaxFingers = 10;
+
   /// Taps the first active, interactable button on an object of that name (UI::tapButtonOn).
   using Clicker = std::function<ButtonTap(const std::string& objectName)>;
   /// What a key that went down means beyond the engine's own key state (the HUD's shortcuts).
@@ -39,6 +42,7 @@ class ScriptPlayer {
   Clicker clicker_;
   KeyMeaning keyMeaning_;
   std::ostream& problems_;
+  bool reportedFingers_ = false;
 };
 
 }  // namespace nw::runner

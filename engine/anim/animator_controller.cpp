@@ -1,10 +1,10 @@
 #include "engine/anim/animator_controller.h"
 
 #include <algorithm>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/file_read.h"
 
 namespace nw {
 namespace {
@@ -26,11 +26,13 @@ class Reader {
       fail(where, "expected an object");
       return false;
     }
-    for (const auto& [key, value] : o.items())
+    for (const auto& item : o.items()) {
+      const std::string& key = item.key();  // a named local: clang before 16 cannot capture a binding
       if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
         fail(where, "unknown key \"" + key + "\"");
         return false;
       }
+    }
     return true;
   }
   const Json* field(const Json& o, const char* key) {
@@ -198,14 +200,10 @@ std::shared_ptr<AnimatorController> AnimatorController::parse(const std::string&
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path, error);
+  // An animator file is a few kilobytes.
+  std::string text;
+  if (!readRegularFile(path, size_t{4} << 20, text, error)) return nullptr;
+  return parse(text, path, error);
 }
 
 }  // namespace nw

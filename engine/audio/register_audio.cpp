@@ -4,6 +4,8 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/file_read.h"
+#include "engine/core/text_format.h"
 
 namespace nw {
 
@@ -12,6 +14,10 @@ void registerAudioComponents(std::string contentDir, std::string generatedDir) {
   registerComponentType<AudioListener>("AudioListener");
   Assets::registerLoader(AudioClip::kAssetKind, [dir = std::move(contentDir), gen = std::move(generatedDir)](
                                                     const std::string& name, std::string& error) {
+    if (!staysInsideFolder(name)) {
+      error = "sound name \"" + printableText(name) + "\" must name a file inside the sounds folder";
+      return std::shared_ptr<Asset>();
+    }
     const std::string file = "/sounds/" + name + ".wav";
     std::error_code ec;
     const bool generated = !gen.empty() && std::filesystem::exists(gen + file, ec);

@@ -1,8 +1,8 @@
 #include "engine/audio/wav_reader.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/file_read.h"
 
 namespace nw {
 namespace {
@@ -10,6 +10,8 @@ namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The longest shipped sound is a few megabytes; a sound file beyond this is refused rather than decoded.
+constexpr size_t kMaxWavBytes = size_t{256} << 20;
 
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t u32(const uint8_t* p) {
@@ -86,13 +88,9 @@ bool parseWav(std::span<const uint8_t> bytes, const std::string& label, WavData&
 }
 
 bool readWav(const std::string& path, WavData& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return parseWav(bytes, path, out, error);
+  std::string bytes;
+  if (!readRegularFile(path, kMaxWavBytes, bytes, error)) return false;
+  return parseWav({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, path, out, error);
 }
 
 }  // namespace nw

@@ -2,15 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/content/content_root.h"
+#include "engine/core/file_read.h"
+#include "engine/core/json_depth.h"
 #include "engine/core/log.h"
+#include "engine/core/text_format.h"
 
 namespace nw::SceneFiles {
 namespace {
@@ -22,16 +25,18 @@ std::vector<std::string>& files() {
   return f;
 }
 
+// The building scene is about half a megabyte; a file far beyond that is not a scene.
+constexpr size_t kMaxFileBytes = size_t{64} << 20;
+// Arrays and objects nested deeper than this are refused before they are parsed: building, cloning and the
+// error texts all follow the nesting by recursion. The shipped files nest 16 deep; one object level is two.
+constexpr size_t kMaxNesting = 128;
+// A message quoting a long name or value of the file is cut at this length.
+constexpr size_t kMaxErrorBytes = 1000;
+// Templates that use templates, at most this many deep.
+constexpr size_t kMaxTemplateChain = 16;
+
 bool readFile(const std::string& path, const std::string& label, std::string& text, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = label + ": cannot be read";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  return readRegularFile(path, kMaxFileBytes, text, error, label);
 }
 
 const char* jsonKind(const Json& j) {
@@ -197,7 +202,7 @@ class Builder final : public FieldReader {
   }
   void read(int& v) override {
     const Json& n = node();
-    if (n.is_number_integer() && n.get<int64_t>() >= INT32_MIN && n.get<int64_t>() <= INT32_MAX) {
+    if (isInt32(n)) {
       v = n.get<int>();
     } else if (n.is_number_float() && std::floor(n.get<double>()) == n.get<double>() &&
                std::fabs(n.get<double>()) < 2147483648.0) {
@@ -208,7 +213,9 @@ class Builder final : public FieldReader {
   }
   void read(float& v) override {
     const Json& n = node();
-    if (n.is_number()) {
+    if (n.is_number() && !isFloat(n)) {
+      fieldError(describe(n) + " is beyond the range of a float");
+    } else if (n.is_number()) {
       v = n.get<float>();
     } else {
       fieldError(std::string("expected a number, not ") + describe(n));
@@ -317,6 +324,14 @@ class Builder final : public FieldReader {
   static std::string fieldLabel(const std::string& parent, const char* name) {
     return parent.empty() ? name : parent + "." + name;
   }
+  static bool isInt32(const Json& n) {
+    if (n.is_number_unsigned()) return n.get<uint64_t>() <= INT32_MAX;
+    return n.is_number_integer() && n.get<int64_t>() >= INT32_MIN && n.get<int64_t>() <= INT32_MAX;
+  }
+  static bool isFloat(const Json& n) {
+    const double d = n.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= FLT_MAX;
+  }
   static std::string describe(const Json& n) {
     std::string d = n.dump();
     if (d.size() > 40) d = d.substr(0, 37) + "...";
@@ -351,6 +366,10 @@ class Builder final : public FieldReader {
         fieldError("expected numbers, not " + describe(n));
         return false;
       }
+      if (!isFloat(n[i])) {
+        fieldError("[" + std::to_string(i) + "]: " + describe(n[i]) + " is beyond the range of a float");
+        return false;
+      }
       out[i] = n[i].get<float>();
     }
     return true;
@@ -369,8 +388,8 @@ class Builder final : public FieldReader {
       obj.setTag(it->get<std::string>());
     }
     if (auto it = j.find("layer"); it != j.end()) {
-      if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31)
-        return fail(path, "layer", "expected an integer 0..31"), false;
+      if (!isInt32(*it) || it->get<int>() < 0 || it->get<int>() > 31)
+        return fail(path, "layer", "expected an integer 0..31, not " + describe(*it)), false;
       obj.setLayer(it->get<int>());
     }
     if (auto it = j.find("active"); it != j.end()) {
@@ -457,11 +476,15 @@ class Builder final : public FieldReader {
 };
 
 bool parse(const std::string& text, const std::string& label, Json& out, std::string& error) {
+  if (jsonNestingDepth(text, kMaxNesting) > kMaxNesting) {
+    error = label + ": (file): nested more than " + std::to_string(kMaxNesting) + " arrays and objects deep";
+    return false;
+  }
   // Scene files are read at the edge, once per load: the parser's exception carries the position of the
-  // fault.
+  // fault (a syntax error or a number beyond double range).
   try {
     out = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     error = label + ": not valid JSON: " + e.what();
     return false;
   }
@@ -476,7 +499,9 @@ bool parse(const std::string& text, const std::string& label, Json& out, std::st
 
 std::string resolve(const std::string& file) { return ContentRoot::locate(file); }
 
-bool loadSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {
+namespace {
+
+bool buildSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {
   Json j;
   if (!parse(text, label, j, error)) return false;
   for (const auto& [key, value] : j.items())
@@ -506,14 +531,25 @@ bool loadSceneText(const std::string& text, const std::string& label, Scene& int
   return true;
 }
 
+}  // namespace
+
+// Names and keys in a message come from the file: they are quoted so that the line stays one line of text.
+bool loadSceneText(const std::string& text, const std::string& label, Scene& into, std::string& error) {
+  if (buildSceneText(text, label, into, error)) return true;
+  error = printableText(error, kMaxErrorBytes);
+  return false;
+}
+
 bool loadScene(const std::string& file, Scene& into, std::string& error) {
   std::string text;
   if (!readFile(resolve(file), file, text, error)) return false;
   return loadSceneText(text, file, into, error);
 }
 
-std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std::string& label,
-                                              std::string& error) {
+namespace {
+
+std::unique_ptr<SceneObject> buildTemplateText(const std::string& text, const std::string& label,
+                                               std::string& error) {
   Json j;
   if (!parse(text, label, j, error)) return nullptr;
   for (const auto& [key, value] : j.items())
@@ -535,6 +571,15 @@ std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std
   return root;
 }
 
+}  // namespace
+
+std::unique_ptr<SceneObject> loadTemplateText(const std::string& text, const std::string& label,
+                                              std::string& error) {
+  auto root = buildTemplateText(text, label, error);
+  if (!root) error = printableText(error, kMaxErrorBytes);
+  return root;
+}
+
 std::unique_ptr<SceneObject> loadTemplate(const std::string& file, std::string& error) {
   std::string text;
   if (!readFile(resolve(file), file, text, error)) return nullptr;
@@ -544,7 +589,26 @@ std::unique_ptr<SceneObject> loadTemplate(const std::string& file, std::string& 
 void registerTemplateAssets() {
   Assets::registerLoader(Template::kAssetKind, [](const std::string& name, std::string& error) {
     std::shared_ptr<Asset> out;
+    if (!staysInsideFolder(name)) {
+      error = "template name \"" + printableText(name) + "\" must name a file inside the templates folder";
+      return out;
+    }
+    // The templates being loaded, outermost first: one that names a template still on the way in would
+    // load forever.
+    static std::vector<std::string> loading;
+    if (std::find(loading.begin(), loading.end(), name) != loading.end()) {
+      std::string chain;
+      for (const std::string& t : loading) chain += "\"" + t + "\" -> ";
+      error = "template \"" + name + "\" includes itself (" + chain + "\"" + name + "\")";
+      return out;
+    }
+    if (loading.size() >= kMaxTemplateChain) {
+      error = "templates nested more than " + std::to_string(kMaxTemplateChain) + " deep";
+      return out;
+    }
+    loading.push_back(name);
     auto root = loadTemplate("templates/" + name + ".json", error);
+    loading.pop_back();
     if (!root) return out;
     auto t = std::make_shared<Template>();
     t->name = name;

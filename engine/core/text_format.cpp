@@ -84,4 +84,32 @@ std::string toUpper(std::string_view utf8) {
   return out;
 }
 
+std::string printableText(std::string_view text, size_t maxBytes) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (out.size() >= maxBytes) {
+      out += "...";
+      break;
+    }
+    const size_t start = i;
+    const char32_t cp = decode(text, i);
+    // Control characters (C0, DEL, C1) and the byte-order mark would act on the terminal or hide.
+    const bool quoted = cp == 0xFFFFFFFF || cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0xFEFF ||
+                        (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF;
+    if (!quoted) {
+      out.append(text.substr(start, i - start));
+      continue;
+    }
+    for (size_t k = start; k < i; ++k) {
+      const auto b = static_cast<unsigned char>(text[k]);
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  return out;
+}
+
 }  // namespace nw

@@ -12,5 +12,8 @@ std::string formatFloat(float value);
 std::string formatPadded(long long value, int digits);
 /// Upper case of a UTF-8 text: ASCII, Latin-1 letters, Greek and Cyrillic; everything else is kept.
 std::string toUpper(std::string_view utf8);
+/// A text from outside made safe to quote on one terminal line: control characters and bytes that are not
+/// UTF-8 become "\xNN", and more than `maxBytes` bytes of it end in "...".
+std::string printableText(std::string_view text, size_t maxBytes = 80);
 
 }  // namespace nw

@@ -171,6 +171,11 @@ void Input::claimTouch(int fingerId) {
   if (i >= 0) st().claimed[static_cast<size_t>(i)] = true;
 }
 
+std::span<const std::string_view> Input::namedAxes() {
+  static constexpr std::string_view kNames[] = {"Horizontal", "Vertical"};
+  return kNames;
+}
+
 float Input::getAxis(std::string_view name) {
   const AxisState* a = findAxis(name);
   if (a && a->overridden) return a->overrideValue;

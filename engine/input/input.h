@@ -11,6 +11,7 @@
 // Named axes: "Horizontal" (A/D, Left/Right arrows) and "Vertical" (S/W, Down/Up arrows) read −1..1 from the
 // keys plus the value an on-screen joystick feeds, clamped. An override (scripted input) replaces both.
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,8 @@ class Input {
   static void claimTouch(int fingerId);
 
   // Axes.
+  /// The axes the keys and the on-screen joystick feed: "Horizontal" and "Vertical".
+  static std::span<const std::string_view> namedAxes();
   /// −1..1; 0 for a name nothing feeds.
   static float getAxis(std::string_view name);
   /// The on-screen joystick's contribution to an axis (kept until changed).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -66,6 +67,7 @@ struct PhysicsWorld::Impl {
     BodyId body;           // attached rigid body, empty when static
     int movingIndex = -1;  // position in `moving`
     bool inWorld = false;
+    bool placed = false;  // `box` holds where the collision object was last put
   };
   struct BodySlot {
     Rigidbody* body = nullptr;
@@ -126,7 +128,10 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> moving;      // collider slots attached to a rigid body
   std::vector<BodyId> pending;       // colliders to attach and place at the next step
   std::vector<uint32_t> liveBodies;  // body slots in use
-  std::vector<Contact> contacts;     // sorted
+  // The rigid bodies in the world by the object they are on, so that finding a collider's body walks its
+  // ancestors only, not every component of each (an object may carry thousands of colliders).
+  std::unordered_map<const SceneObject*, std::vector<BodyId>> bodiesOn;
+  std::vector<Contact> contacts;  // sorted
   std::vector<Contact> scratch;
   std::vector<uint32_t> rayCandidates;
   std::vector<Ref<Behaviour>> deliveryTargets;
@@ -183,8 +188,18 @@ struct PhysicsWorld::Impl {
 
   // ---- colliders ---------------------------------------------------------------------------------------
 
+  static bool sameBox(const WorldBox& a, const WorldBox& b) {
+    return a.center == b.center && a.half == b.half && a.axis[0] == b.axis[0] && a.axis[1] == b.axis[1] &&
+           a.axis[2] == b.axis[2];
+  }
+
   void placeBox(ColliderSlot& s) {
+    const WorldBox before = s.box;
     s.box = s.collider->worldBox();
+    // The broadphase meets a box that moved with every box it now overlaps; one that stayed put (the most
+    // of them, placed again after waking) is not moved at all.
+    const bool moved = !s.placed || !sameBox(before, s.box);
+    s.placed = true;
     btVector3 extents = boxExtents(s.box);
     Vec3 e = fromBt(extents);
     if (!(e == s.shapeExtents)) {
@@ -192,7 +207,7 @@ struct PhysicsWorld::Impl {
       s.shapeExtents = e;
       if (BodySlot* b = liveBody(s.body); b && b->sim) b->shapeDirty = true;
     }
-    s.object->setWorldTransform(boxTransform(s.box));
+    if (moved) s.object->setWorldTransform(boxTransform(s.box));
     const bool trigger = s.collider->isTrigger;
     const BodySlot* b = liveBody(s.body);
     const bool response = !trigger && !(b && b->sim);
@@ -200,7 +215,7 @@ struct PhysicsWorld::Impl {
     const int wanted = response ? (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE)
                                 : (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (wanted != flags) s.object->setCollisionFlags(wanted);
-    if (s.inWorld) world.updateSingleAabb(s.object.get());
+    if (s.inWorld && moved) world.updateSingleAabb(s.object.get());
   }
 
   void insertObject(ColliderSlot& s, uint32_t index) {
@@ -281,6 +296,7 @@ struct PhysicsWorld::Impl {
     setMoving(id.index, false);
     dropContactsOf(id);
     s->collider = nullptr;
+    s->placed = false;
     s->object.reset();
     s->shape.reset();
     s->body = {};
@@ -291,8 +307,9 @@ struct PhysicsWorld::Impl {
   /// The enabled rigid body on the collider's object or its nearest ancestor that has one in the world.
   BodyId findBody(const Collider& c) {
     for (const SceneObject* o = &c.gameObject(); o; o = o->parent())
-      for (Rigidbody* rb : o->getComponents<Rigidbody>())
-        if (liveBody(rb->bodyId())) return rb->bodyId();
+      if (auto it = bodiesOn.find(o); it != bodiesOn.end())
+        for (BodyId id : it->second)
+          if (liveBody(id)) return id;
     return {};
   }
 
@@ -337,6 +354,7 @@ struct PhysicsWorld::Impl {
     b.shapeDirty = true;
     liveBodies.push_back(index);
     const BodyId id{index, b.generation};
+    bodiesOn[&rb.gameObject()].push_back(id);
     // Colliders below it may now move with it.
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
       if (c->bodyId()) pending.push_back(c->bodyId());
@@ -347,6 +365,10 @@ struct PhysicsWorld::Impl {
     BodySlot* b = liveBody(id);
     if (!b) return;
     destroySim(*b);
+    if (auto it = bodiesOn.find(&b->body->gameObject()); it != bodiesOn.end()) {
+      std::erase(it->second, id);
+      if (it->second.empty()) bodiesOn.erase(it);
+    }
     for (uint32_t ci : b->colliders) pending.push_back(colliderId(ci));
     b->colliders.clear();
     b->body = nullptr;

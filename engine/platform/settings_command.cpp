@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/log.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/settings_store.h"
 
@@ -121,14 +122,30 @@ int runSettingsCommand(const std::vector<std::string>& args, const std::string& 
                                                               : 0;
   if (expected == 0 || args.size() != expected) return usage(err);
 
+  if (expected >= 2 && args[1].empty()) {
+    err << "settings: the key must not be empty\n";
+    return kUsage;
+  }
+
   std::string dir = DataPaths::resolveDataDir(dataDir);
   std::string file = (std::filesystem::path(dir) / "settings.db").string();
-  SettingsStore::OpenResult opened = SettingsStore::open(file);
+  SettingsStore::OpenResult opened;
+  {
+    // The store logs what went wrong on opening; here that line is this command's own, printed once.
+    const Log::Sink previous = Log::setSink([](const LogLine&) {});
+    opened = SettingsStore::open(file);
+    Log::setSink(previous);
+  }
   if (!opened.store) {
     err << "settings: " << opened.error << "\n";
     return kFailed;
   }
+  if (!opened.notice.empty()) err << "settings: " << opened.notice << "\n";
   SettingsStore& store = *opened.store;
+  if (opened.readOnly && verb != "list" && verb != "get") {
+    err << "settings: nothing was changed\n";
+    return kFailed;
+  }
 
   if (verb == "list") {
     for (const SettingEntry& e : store.entries())

@@ -260,6 +260,28 @@ struct SettingsStore::Impl {
     return setUp(true);
   }
 
+  /// Opens an existing store file for reading only. Its journal cannot be taken part in without writing
+  /// beside it, so the file is read as it stands.
+  Attempt openFileReadOnly(const std::string& file) {
+    path = file;
+    std::string uri = "file:";
+    for (const char c : (!file.empty() && file[0] == '/') ? file : "./" + file) {
+      if (c == '%' || c == '?' || c == '#') {
+        static const char kHex[] = "0123456789ABCDEF";
+        uri += '%';
+        uri += kHex[static_cast<unsigned char>(c) >> 4];
+        uri += kHex[c & 0xF];
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "opening");
+    sqlite3_extended_result_codes(db, 1);
+    return setUp(false);
+  }
+
   /// Steps the get statement; true with the row available when `key` holds a value.
   bool findRow(std::string_view key) const {
     if (bindText(get, 1, key) != SQLITE_OK) {
@@ -322,6 +344,7 @@ bool moveAside(const std::string& path, std::string& dest, std::string& error) {
 
 SettingsStore::OpenResult SettingsStore::open(const std::string& path) {
   OpenResult result;
+  std::error_code ec;
   auto impl = std::make_unique<Impl>();
   Attempt a = impl->openFile(path);
   if (a.status == OpenStatus::NotAStore) {
@@ -336,10 +359,28 @@ SettingsStore::OpenResult SettingsStore::open(const std::string& path) {
       return result;
     }
     result.movedAsideTo = dest;
-    Log::error("Settings file \"" + path + "\" is not a readable settings store (" + a.reason +
-               "); moved it to \"" + dest + "\" and started a fresh store");
+    result.notice = "Settings file \"" + path + "\" is not a readable settings store (" + a.reason +
+                    "); moved it to \"" + dest + "\" and started a fresh store";
+    Log::error(result.notice);
     impl = std::make_unique<Impl>();
     a = impl->openFile(path);
+  }
+  if (a.status == OpenStatus::Failed && std::filesystem::is_regular_file(path, ec)) {
+    // Readable but not writable (a read-only folder or file): the progress is read into memory, so the game
+    // starts where the player left off, and says that what changes now is not kept.
+    auto reader = std::make_unique<Impl>();
+    if (reader->openFileReadOnly(path).status == OpenStatus::Ok) {
+      SettingsStore file(std::move(reader));
+      result.store = openInMemory();
+      if (result.store) {
+        for (const SettingEntry& e : file.entries()) result.store->copyEntry(e);
+        result.readOnly = true;
+        result.notice = "Settings file \"" + path + "\" cannot be written (" + a.reason +
+                        "); the progress in it is read, but changes will not be kept";
+        Log::error(result.notice);
+        return result;
+      }
+    }
   }
   if (a.status != OpenStatus::Ok) {
     result.error = "Settings file \"" + path + "\" could not be opened (" + a.reason + ")";
@@ -348,6 +389,26 @@ SettingsStore::OpenResult SettingsStore::open(const std::string& path) {
   }
   result.store.reset(new SettingsStore(std::move(impl)));
   return result;
+}
+
+void SettingsStore::copyEntry(const SettingEntry& e) {
+  switch (e.type) {
+    case SettingType::Int: {
+      int64_t v = 0;
+      std::from_chars(e.value.data(), e.value.data() + e.value.size(), v);
+      impl_->write(e.key, SettingType::Int, [v](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, v); });
+      break;
+    }
+    case SettingType::Float: {
+      float v = 0;
+      std::from_chars(e.value.data(), e.value.data() + e.value.size(), v);
+      setFloat(e.key, v);
+      break;
+    }
+    case SettingType::String:
+      setString(e.key, e.value);
+      break;
+  }
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::openInMemory() {

@@ -36,13 +36,20 @@ class SettingsStore {
     std::string error;
     /// Where an unreadable file was moved before a fresh store was started; empty otherwise.
     std::string movedAsideTo;
+    /// True when the file could be read but not written: `store` is then a copy of it in memory, so the
+    /// progress is all there but nothing written from now on is kept.
+    bool readOnly = false;
+    /// The one line logged when a store was opened with a caveat (moved aside, read only); empty otherwise.
+    std::string notice;
   };
 
   /// Opens or creates the store file at `path` (its directory must exist). A file that is not a readable
   /// store (garbage, corrupt, a database of another program) is moved aside to
   /// `<path>.corrupt-YYYYMMDD-HHMMSS` (UTC;
   /// `-1`, `-2`, ... appended when that name is taken), one error line names both paths, and a fresh store is
-  /// started in its place. A file that is merely busy or not accessible is left alone and nothing is opened.
+  /// started in its place. A readable store that cannot be written (a read-only folder or file) is copied
+  /// into memory, see `readOnly`. A file that is merely busy or not accessible is left alone and nothing is
+  /// opened.
   static OpenResult open(const std::string& path);
   /// A store that lives in memory only (tests and tools).
   static std::unique_ptr<SettingsStore> openInMemory();
@@ -83,6 +90,8 @@ class SettingsStore {
  private:
   struct Impl;
   explicit SettingsStore(std::unique_ptr<Impl> impl);
+  /// Stores an entry as listed (its value in text form), int values beyond 32 bits included.
+  void copyEntry(const SettingEntry& e);
   std::unique_ptr<Impl> impl_;
 };
 

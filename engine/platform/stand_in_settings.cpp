@@ -1,33 +1,23 @@
 #include "engine/platform/stand_in_settings.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/core/file_read.h"
+
 namespace nw::stand_in_detail {
+namespace {
+constexpr size_t kMaxStandInBytes = size_t{1} << 20;
+}  // namespace
 
 FileRead readWholeFile(const std::string& path, std::string& text, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) return FileRead::Missing;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "it is a directory";
+  // A few hundred bytes each; a pipe or a device in their place would block or never end.
+  if (!readRegularFile(path, kMaxStandInBytes, text, error)) {
+    error.erase(0, path.size() + 2);  // the caller's line names the file itself
     return FileRead::Unreadable;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return FileRead::Unreadable;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "read failed";
-    return FileRead::Unreadable;
-  }
-  text = buffer.str();
   return FileRead::Ok;
 }
 

@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstring>
 
+#include "engine/content/content_root.h"
+#include "engine/core/file_read.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
 #define STBI_FAILURE_USERMSG
@@ -18,6 +21,15 @@ bool decodeImage(const void* data, size_t size, Texture& out, std::string* error
     return false;
   }
   int w = 0, h = 0, channels = 0;
+  // The header is read first, so that a small file claiming a huge picture is refused before memory for it
+  // is asked for.
+  if (stbi_info_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &channels) &&
+      (w > kMaxImageSide || h > kMaxImageSide)) {
+    if (error)
+      *error = "a picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+               std::to_string(kMaxImageSide) + " on a side";
+    return false;
+  }
   stbi_uc* decoded =
       stbi_load_from_memory(static_cast<const stbi_uc*>(data), static_cast<int>(size), &w, &h, &channels, 4);
   if (decoded == nullptr) {
@@ -32,6 +44,11 @@ bool decodeImage(const void* data, size_t size, Texture& out, std::string* error
   stbi_image_free(decoded);
   out = std::move(t);
   return true;
+}
+
+std::string texturePath(const std::string& folder, const std::string& name) {
+  if (!staysInsideFolder(name)) return {};
+  return ContentRoot::locate(name.find('.') != std::string::npos ? name : folder + "/" + name + ".png");
 }
 
 bool writePng(const Texture& texture, const std::string& path, std::string* error) {

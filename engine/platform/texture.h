@@ -24,6 +24,15 @@ struct Texture {
 /// Decodes an image file held in memory (PNG; whatever else the decoder reads too) into RGBA8. False, with
 /// the reason in `error` and `out` left as it was, when the bytes are not a picture.
 bool decodeImage(const void* data, size_t size, Texture& out, std::string* error = nullptr);
+/// Pictures wider or taller than this many pixels are refused.
+constexpr int kMaxImageSide = 8192;
+/// Picture files beyond this many bytes are not read.
+constexpr size_t kMaxImageBytes = size_t{64} << 20;
+
+/// Where the content picture `name` of `folder` ("textures", "sprites") is: `folder/name.png` (or `name`
+/// itself when it has an extension), the generated content first. Empty when the name would leave the
+/// content folders.
+std::string texturePath(const std::string& folder, const std::string& name);
 
 /// Writes `texture` as a PNG file. False (reason in `error`) when it is empty or the file cannot be written.
 bool writePng(const Texture& texture, const std::string& path, std::string* error = nullptr);

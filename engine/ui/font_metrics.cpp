@@ -1,9 +1,9 @@
 #include "engine/ui/font_metrics.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/ui/font_file.h"
 
 // The window's font module carries the shared implementation; this one is private to the file.
 #define STBTT_STATIC
@@ -12,9 +12,6 @@
 
 namespace nw {
 namespace {
-
-// A font file larger than this is not read (the game's own is about 5 MB).
-constexpr std::streamoff kMaxFontBytes = 64 << 20;
 
 stbtt_fontinfo& infoOf(std::vector<unsigned char>& storage) {
   return *reinterpret_cast<stbtt_fontinfo*>(storage.data());
@@ -26,24 +23,11 @@ const stbtt_fontinfo& infoOf(const std::vector<unsigned char>& storage) {
 }  // namespace
 
 bool FontMetrics::load(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  if (file.tellg() > kMaxFontBytes) {
-    error = path + ": too large for a font";
-    return false;
-  }
-  std::vector<unsigned char> bytes(static_cast<size_t>(std::max<std::streamoff>(0, file.tellg())));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    error = path + ": cannot be read";
-    return false;
-  }
+  std::vector<unsigned char> bytes;
+  int offset = 0;
+  if (!readFontFile(path, bytes, offset, error)) return false;
   info_.assign(sizeof(stbtt_fontinfo), 0);
-  const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&infoOf(info_), bytes.data(), offset)) {
+  if (!stbtt_InitFont(&infoOf(info_), bytes.data(), offset)) {
     error = path + ": not a TrueType font";
     info_.clear();
     return false;

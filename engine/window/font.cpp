@@ -3,11 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+
+#include "engine/ui/font_file.h"
 
 namespace nw {
 namespace {
@@ -28,15 +28,11 @@ Font::~Font() {
 }
 
 bool Font::load(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+  std::vector<unsigned char> bytes;
+  int offset = 0;
+  if (!readFontFile(path, bytes, offset, error)) return false;
   info_.assign(sizeof(stbtt_fontinfo), 0);
-  if (offset < 0 || !stbtt_InitFont(&infoOf(info_), bytes.data(), offset)) {
+  if (!stbtt_InitFont(&infoOf(info_), bytes.data(), offset)) {
     error = path + ": not a TrueType font";
     info_.clear();
     return false;

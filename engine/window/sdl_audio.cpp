@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/window/quiet_standard_error.h"
 
 namespace nw {
 namespace {
@@ -76,12 +77,21 @@ std::unique_ptr<AudioBackend> openSoundDevice() {
     Log::info("audio: no sound device (" + why + "); playing silently");
     return std::make_unique<NullAudioBackend>();
   };
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
+  std::string why;
   auto backend = std::make_unique<SdlAudioBackend>();
-  if (std::string why; !backend->open(why)) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return silent(why);
+  {
+    // The sound library under SDL writes nine lines of its own when it finds no device; SDL hands us the
+    // reason, which is our one line.
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+      backend.reset();
+    } else if (!backend->open(why)) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      backend.reset();
+    }
   }
+  if (!backend) return silent(why);
   return backend;
 }
 

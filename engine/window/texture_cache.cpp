@@ -2,11 +2,10 @@
 
 #include <epoxy/gl.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/content/content_root.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/text_format.h"
 #include "engine/platform/texture.h"
 #include "engine/window/gl_program.h"
 
@@ -21,15 +20,15 @@ TextureCache::~TextureCache() {
 unsigned TextureCache::named(const std::string& folder, const std::string& name, bool tiled) {
   const std::string key = folder + "/" + name;
   if (auto it = named_.find(key); it != named_.end()) return it->second;
-  const std::string relative = name.find('.') != std::string::npos ? name : folder + "/" + name + ".png";
-  const std::string path = ContentRoot::locate(relative);
-  std::ifstream file(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   Texture picture;
   std::string error;
   unsigned id = 0;
-  if (!file && bytes.empty()) {
-    Log::error("texture \"" + name + "\": " + path + " cannot be read");
+  std::string bytes;
+  const std::string path = texturePath(folder, name);
+  if (path.empty()) {
+    Log::error("texture \"" + printableText(name) + "\": not a name inside the " + folder + " folder");
+  } else if (!readRegularFile(path, kMaxImageBytes, bytes, error)) {
+    Log::error("texture \"" + name + "\": " + error);
   } else if (!decodeImage(bytes.data(), bytes.size(), picture, &error)) {
     Log::error("texture \"" + name + "\": " + path + ": " + error);
   } else {

@@ -4,12 +4,15 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <vector>
 
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/platform/texture.h"
+#include "engine/window/quiet_standard_error.h"
 
 namespace nw {
 namespace {
@@ -57,6 +60,8 @@ KeyCode keyFromSdl(SDL_Keycode k) {
       return KeyCode::None;
   }
 }
+
+bool hasValue(const char* env) { return env != nullptr && *env != '\0'; }
 
 float stick(SDL_GameController* c, SDL_GameControllerAxis axis) {
   const float v = static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f;
@@ -121,9 +126,32 @@ bool Window::open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is already a touch
   displayMissing_ = false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+  // Without a display SDL falls back to a video driver that shows nothing (off-screen), and the game would
+  // run unseen until killed; only a driver asked for by name may be one of those.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool driverAsked = asked != nullptr && *asked != '\0';
+  if (!driverAsked && !hasValue(std::getenv("DISPLAY")) && !hasValue(std::getenv("WAYLAND_DISPLAY"))) {
+    error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    displayMissing_ = true;
+    return false;
+  }
+  int started = 0;
+  {
+    // A display client that finds nothing prints its own line before SDL tries the next driver.
+    QuietStandardError quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  }
+  if (started != 0) {
     error = std::string("no display: ") + SDL_GetError();
     displayMissing_ = true;
+    return false;
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !driverAsked && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = std::string("no display: only SDL's invisible ") + driver + " video driver started";
+    displayMissing_ = true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     return false;
   }
   if (SDL_GetNumVideoDisplays() <= 0) {

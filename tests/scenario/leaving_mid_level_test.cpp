@@ -20,7 +20,9 @@ TEST_F(BuildingScenario, ARunEndingMidLevelStoresTheBoostersAndTheAdvertTimer) {
                     "1 click SpeedUpButton\n"),
             0)
       << runMessages.str();
-  EXPECT_EQ(runMessages.str(), "") << "every scripted tap reached its button";
+  EXPECT_EQ(runMessages.str(),
+            "nightward: ran 3.0 s in scenes/building.json at level 1: 0 gold, the time ran out\n")
+      << "every scripted tap reached its button; the run's one line says how it ended";
 
   auto stored = storedAfterRun();
   ASSERT_TRUE(stored);

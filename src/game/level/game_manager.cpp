@@ -87,6 +87,7 @@ void GameManager::update() {
 
 void GameManager::GameOver() {
   runTimer = false;
+  outcome_ = Outcome::Died;
   if (UIManager* ui = UIManager::Instance()) ui->InitGameOver();
   trueGameOverTimer_ = kGameOverDelay;
 }
@@ -101,7 +102,7 @@ void GameManager::TrueGameOver() {
 
 void GameManager::LevelComplete(int level) {
   if (level != gameLevel) return;
-  levelComplete_ = true;
+  outcome_ = Outcome::Won;
   ZURHZshow* scheduler = ZURHZshow::Instance();
   if (scheduler->timerFromLastShow > kAdGapSeconds) scheduler->Show("win");
   ZURFlurry::Instance()->pSetEventStr("Win Level " + std::to_string(gameLevel));

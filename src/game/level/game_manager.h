@@ -57,11 +57,15 @@ class GameManager : public Behaviour {
   void start() override;
   void update() override;
 
+  /// How this run of the level has ended so far: not yet, the level completed, or the player caught.
+  enum class Outcome { Playing, Won, Died };
+  Outcome outcome() const { return outcome_; }
+
   // Read by tests and the HUD.
   double timeInSeconds() const { return timeInSeconds_; }
   float trueGameOverTimer() const { return trueGameOverTimer_; }
   /// Whether the level being played has been completed.
-  bool isLevelComplete() const { return levelComplete_; }
+  bool isLevelComplete() const { return outcome_ == Outcome::Won; }
   static constexpr int levelrewards[3] = {700, 1000, 1500};
 
  private:
@@ -74,7 +78,7 @@ class GameManager : public Behaviour {
   long long currentMissionTimeMs_ = 0;
   int previousMinutes_ = 0;
   float trueGameOverTimer_ = 0;
-  bool levelComplete_ = false;
+  Outcome outcome_ = Outcome::Playing;
 };
 
 /// Makes one instance of each template, in order, at the template's own placement, when it wakes.

@@ -157,6 +157,12 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
          for (Json& c : (*named(scene, "hideout1_29_5"))["components"])
            if (c["type"] == "HideoutScript") c["nearestDoor"] = "@door1_29_7";
        }},
+      {"a wall picture that is not there", keepPlans,
+       "FAIL floor2/Wall_0_0: MeshRenderer.material.texture: no picture \"no_such_plaster\" (", nullptr,
+       [](Json& scene) {
+         for (Json& c : (*named(scene, "Wall_0_0"))["components"])
+           if (c["type"] == "MeshRenderer") c["material"]["texture"] = "no_such_plaster";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,9 +8,11 @@
 #include "app/runner/input_script.h"
 #include "app/runner/script_player.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/settings_store.h"
 #include "engine/scene/component_types.h"
+#include "src/game/level/game_manager.h"
 #include "support/world_fixture.h"
 
 namespace nw::runner {
@@ -58,6 +60,16 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
       {"# fine\n1 drag 1 2 3 4\n", "s.txt:2: expected \"TIME drag X0 Y0 X1 Y1 SECONDS\""},
       {"1 drag 1 2 x 4 1\n", "s.txt:1: \"x\" is not a pixel position"},
       {"1 drag 1 2 3 4 -1\n", "s.txt:1: \"-1\" is not a duration"},
+      {"1 axis Nope 1\n", "s.txt:1: \"Nope\" is not an axis (Horizontal or Vertical)"},
+      {"1 axis vertical 1\n", "s.txt:1: \"vertical\" is not an axis"},
+      // Bytes from a binary file are quoted, never sent to the terminal as they are.
+      {"\x7f"
+       "ELF\x02\x01 \x1b[31m\n",
+       "s.txt:1: \"\\x7fELF\\x02\\x01\" holds control characters or bytes"},
+      {"1 click Start\xff\xfe\n", "s.txt:1: \"Start\\xff\\xfe\" holds control characters"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF"
+       "1 key E\n",
+       "s.txt:1: \"\\xef\\xbb\\xbf1\" holds control characters"},
   };
   for (const auto& [text, expected] : cases) {
     std::string error;
@@ -67,6 +79,21 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
   std::string error;
   EXPECT_FALSE(loadInputScript("/nonexistent/script.txt", error));
   EXPECT_EQ(error, "/nonexistent/script.txt: cannot be read");
+  // An endless stream is refused before a byte of it is read.
+  EXPECT_FALSE(loadInputScript("/dev/zero", error));
+  EXPECT_EQ(error, "/dev/zero: is not a regular file");
+}
+
+TEST(InputScript, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  std::string error;
+  auto script = parseInputScript(
+      "\xEF\xBB\xBF"
+      "1 key E\r\n2 axis Horizontal -1\r\n",
+      "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  ASSERT_EQ(script->actions.size(), 2u);
+  EXPECT_EQ(script->actions[0].key, KeyCode::E);
+  EXPECT_EQ(script->actions[1].name, "Horizontal");
 }
 
 class ScriptPlayerTest : public test::WorldTest {
@@ -160,6 +187,26 @@ TEST_F(ScriptPlayerTest, OverlappingDragsUseTwoFingers) {
   EXPECT_NE(Input::getTouch(0).fingerId, Input::getTouch(1).fingerId);
 }
 
+// 20,000 drags at once cost each new touch a search of all the others, every frame, for minutes; a screen
+// takes ten fingers, and the rest are skipped with one line.
+TEST_F(ScriptPlayerTest, DragsBeyondTenFingersAreSkippedWithOneLine) {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "0 drag 0 0 100 100 0.5\n";
+  text += "1 drag 5 5 10 10 0.1\n";
+  auto p = play(text);
+  wake();
+  frameAt(p, 0);
+  EXPECT_EQ(Input::touchCount(), static_cast<int>(ScriptPlayer::kMaxFingers));
+  EXPECT_EQ(problems.str(),
+            "input script line 11: more than 10 fingers at once at 0 s; drags beyond them are "
+            "skipped\n");
+  frameAt(p, 0.5);
+  frameAt(p, 0.55);
+  EXPECT_EQ(Input::touchCount(), 0);
+  frameAt(p, 1);
+  EXPECT_EQ(Input::touchCount(), 1) << "once fingers are free, drags start again";
+}
+
 // Freezes the game on its first frame: the run must still end on the unscaled clock.
 class Freezer : public Behaviour {
  public:
@@ -171,6 +218,26 @@ class Freezer : public Behaviour {
   void update() override { ++frames; }
 };
 
+// Ends the level under way on its tenth frame: won for "win", caught for "die".
+class LevelEnder : public Behaviour {
+ public:
+  NW_COMPONENT(LevelEnder)
+  std::string how;
+  template <class V>
+  void reflect(V& v) {
+    v("how", how);
+  }
+  void update() override {
+    if (++frames_ != 10) return;
+    game::GameManager* gm = game::GameManager::Instance();
+    if (how == "win") gm->LevelComplete(gm->gameLevel);
+    if (how == "die") gm->GameOver();
+  }
+
+ private:
+  int frames_ = 0;
+};
+
 class HeadlessRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,6 +245,7 @@ class HeadlessRunTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir);
     registerComponentType<Freezer>("Freezer");
+    registerComponentType<LevelEnder>("LevelEnder");
     Freezer::frames = 0;
     std::ofstream(dir / "frozen.json") << R"({"objects":[{"name":"Ice","components":[{"type":"Freezer"}]}]})";
   }
@@ -206,6 +274,58 @@ TEST_F(HeadlessRunTest, AFrozenGameStillEndsAndTheLevelIsStored) {
   Freezer::frames = 0;
   EXPECT_EQ(runHeadless(o, err), 0);
   EXPECT_EQ(Freezer::frames, 7);
+}
+
+// The run's last line says what happened, whatever the game's log does meanwhile.
+TEST_F(HeadlessRunTest, TheLastLineSaysWhereTheRunEndedAndHow) {
+  const struct {
+    const char* how;
+    const char* ending;
+  } kCases[] = {
+      {"", "at level 2: 0 gold, the time ran out"},
+      {"win", "at level 2: 1000 gold, the player won level 2"},
+      {"die", "at level 2: 0 gold, the player died in level 2"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.how);
+    const fs::path scene = dir / ("level_" + std::string(c.how) + ".json");
+    std::ofstream(scene) << R"({"objects":[{"name":"Game","components":[{"type":"GameManager"},)"
+                         << R"({"type":"LevelEnder","how":")" << c.how << R"("}]}]})";
+    RunOptions o;
+    o.dataDir = (dir / ("data_" + std::string(c.how))).string();
+    o.scene = scene.string();
+    o.level = 2;
+    o.seconds = 0.5;
+    std::ostringstream out;
+    Log::disableForRest();  // as the ad bridge does in the building
+    EXPECT_EQ(runHeadless(o, out), 0);
+    Log::resetForTests();
+    const std::string expected = "nightward: ran 0.5 s in " + scene.string() + " " + c.ending + "\n";
+    EXPECT_TRUE(out.str().ends_with(expected)) << out.str();
+    Time::setTimeScale(1);
+  }
+}
+
+TEST_F(HeadlessRunTest, PicturesThatAreNotThereAreNamedWhenTheSceneLoads) {
+  std::ofstream(dir / "pictures.json") << R"({"objects":[
+    {"name":"Wall","active":false,"components":[{"type":"MeshRenderer","material":{"texture":"no_such_wall"}}]},
+    {"name":"Canvas","components":[{"type":"Image","sprite":"../../etc/passwd"}]}]})";
+  RunOptions o;
+  o.dataDir = (dir / "data").string();
+  o.scene = (dir / "pictures.json").string();
+  o.frames = 1;
+  EXPECT_EQ(runHeadless(o, err), 0) << "a missing picture draws as plain colour; the run goes on";
+  const std::string file = o.scene + ": ";
+  EXPECT_NE(err.str().find("nightward: " + file +
+                           "Wall: MeshRenderer.material.texture: no picture "
+                           "\"no_such_wall\" ("),
+            std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("nightward: " + file +
+                           "Canvas: Image.sprite: no picture \"../../etc/passwd\" inside "
+                           "the sprites folder"),
+            std::string::npos)
+      << err.str();
 }
 
 TEST_F(HeadlessRunTest, BadScenesAndScriptsStopTheRun) {

@@ -274,6 +274,18 @@ TEST(AnimatorSceneFile, SceneNamesTheControllerFile) {
       R"({"objects": [{"name": "Nurse", "components": [{"type": "Animator", "controller": "nobody"}]}]})",
       "level.json", World::get().activeScene(), error));
   EXPECT_NE(error.find("nobody"), std::string::npos) << error;
+  std::filesystem::create_directories(dir / "animators" / "folder.json");
+  const std::pair<const char*, std::string> kBadNames[] = {
+      {"../animators/monster",
+       "animator name \"../animators/monster\" must name a file inside the animators folder"},
+      {"folder", (dir / "animators" / "folder.json").string() + ": is a directory, not a file"},
+  };
+  for (const auto& [name, expected] : kBadNames) {
+    EXPECT_FALSE(SceneFiles::loadSceneText(std::string(R"({"objects": [{"name": "N", "components": [)") +
+                                               R"({"type": "Animator", "controller": ")" + name + R"("}]}]})",
+                                           "level.json", World::get().activeScene(), error));
+    EXPECT_EQ(error, "level.json: N: Animator.controller: " + expected);
+  }
   World::get().wakeActiveScene();
   auto* animator = World::get().find("Nurse")->getComponent<Animator>();
   EXPECT_EQ(animator->currentStateName(), "idle");

@@ -120,5 +120,35 @@ TEST(AudioClipLookup, GeneratedSoundsWinOverTheContentFolder) {
   Assets::clearCache();
 }
 
+// A clip name from a scene file is a name inside the sounds folder and a file there, or one line why not.
+TEST(AudioClipLookup, NamesThatAreNotASoundFileGiveOneLine) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(NW_BINARY_DIR) / "clip_lookup_bad";
+  fs::remove_all(root);
+  fs::create_directories(root / "content/sounds/folder.wav");
+  fs::create_directories(root / "secret");
+  ASSERT_TRUE(writeWavPcm16((root / "secret/out.wav").string(), std::vector<float>(100, 0.0f), 8000));
+  { std::ofstream(root / "content/sounds/empty.wav"); }
+  registerAudioComponents((root / "content").string());
+  Assets::clearCache();
+  const std::string sounds = (root / "content/sounds/").string();
+  const struct {
+    std::string name;
+    std::string error;
+  } kCases[] = {
+      {std::string(1, '\0'), "sound name \"\\x00\" must name a file inside the sounds folder"},
+      {"../../secret/out", "sound name \"../../secret/out\" must name a file inside the sounds folder"},
+      {"", "sound name \"\" must name a file inside the sounds folder"},
+      {"folder", sounds + "folder.wav: is a directory, not a file"},
+      {"empty", sounds + "empty.wav: not a RIFF/WAVE file"},
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    EXPECT_EQ(Assets::load<AudioClip>(c.name, error), nullptr) << c.name;
+    EXPECT_EQ(error, c.error);
+  }
+  Assets::clearCache();
+}
+
 }  // namespace
 }  // namespace nw

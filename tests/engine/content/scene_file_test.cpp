@@ -182,6 +182,37 @@ const BadCase kBad[] = {
      "test.json: A: transform.spin: unknown field"},
     {"EnabledOnNothing", R"({"objects": [{"name": "A", "components": [{"type": "Sample", "enabled": 1}]}]})",
      "test.json: A: Sample.enabled: expected true or false on a behaviour"},
+    {"BeyondDouble", R"({"objects": [{"name": "A", "transform": {"position": [1e400, 0, 0]}}]})",
+     "test.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+    {"BeyondFloatInVector", R"({"objects": [{"name": "A", "transform": {"position": [0, 1e39, 0]}}]})",
+     "test.json: A: transform.position: [1]: 1e+39 is beyond the range of a float"},
+    {"BeyondFloatInField",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "speed": -4e38}]}]})",
+     "test.json: A: Sample.speed: -4e+38 is beyond the range of a float"},
+    {"BeyondFloatInColour", R"({"objects": [{"name": "A", "components": [{"type": "Sample",
+       "tint": [1, 1, 1, 1e300]}]}]})",
+     "test.json: A: Sample.tint: [3]: 1e+300 is beyond the range of a float"},
+    {"HugeUnsignedForInt",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": 18446744073709551615}]}]})",
+     "test.json: A: Sample.count: expected an integer, not 18446744073709551615"},
+    {"LayerTooHigh", R"({"objects": [{"name": "A", "layer": 32}]})",
+     "test.json: A: layer: expected an integer 0..31, not 32"},
+    {"LayerWrapsInt", R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+     "test.json: A: layer: expected an integer 0..31, not 4294967297"},
+    {"LayerNegative", R"({"objects": [{"name": "A", "layer": -1}]})",
+     "test.json: A: layer: expected an integer 0..31, not -1"},
+    {"TemplateClimbsOut", R"({"objects": [{"template": "../scenes/menu"}]})",
+     "test.json: ../scenes/menu: template: template name \"../scenes/menu\" must name a file inside the "
+     "templates folder"},
+    {"TemplateAbsolute",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "/etc/passwd"}]}]})",
+     "test.json: A: Sample.spawn: template name \"/etc/passwd\" must name a file inside the templates "
+     "folder"},
+    {"ControlCharactersInAName", "{\"objects\": [{\"name\": \"A\\u001b[2J\\u0007\", \"layer\": 40}]}",
+     "test.json: A\\x1b[2J\\x07: layer: expected an integer 0..31, not 40"},
+    {"TemplateNul",
+     R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": "a\u0000b"}]}]})",
+     "test.json: A: Sample.spawn: template name \"a\\x00b\" must name a file inside the templates folder"},
 };
 
 class SceneFileErrors : public SceneFileTest, public ::testing::WithParamInterface<BadCase> {};
@@ -195,6 +226,78 @@ TEST_P(SceneFileErrors, NameFileObjectAndField) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SceneFileErrors, ::testing::ValuesIn(kBad),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Deep nesting is refused before anything follows it by recursion, however it is spelt.
+TEST_F(SceneFileTest, NestingTooDeepIsOneLineNotAStackOverflow) {
+  const int kDeep = 100000;
+  std::string children = R"({"objects": [)";
+  for (int i = 0; i < kDeep; ++i) children += R"({"name": "A", "children": [)";
+  for (int i = 0; i < kDeep; ++i) children += "]}";
+  children += "]}";
+  const std::string array = R"({"objects": [{"name": "A", "components": [{"type": "Sample", "count": )" +
+                            std::string(kDeep, '[') + std::string(kDeep, ']') + "}]}]}";
+  for (const std::string& text : {children, array}) {
+    std::string error;
+    EXPECT_FALSE(load(text, error));
+    EXPECT_EQ(error, "test.json: (file): nested more than 128 arrays and objects deep");
+  }
+  // Within the bound, deep trees still load.
+  std::string fine = R"({"objects": [)";
+  for (int i = 0; i < 50; ++i) fine += R"({"name": "A", "children": [)";
+  for (int i = 0; i < 50; ++i) fine += "]}";
+  fine += "]}";
+  std::string error;
+  EXPECT_TRUE(load(fine, error)) << error;
+}
+
+TEST_F(SceneFileTest, TemplatesThatIncludeThemselvesAreRefused) {
+  const std::string dir = std::string(NW_BINARY_DIR) + "/scene_file_cycles";
+  std::filesystem::create_directories(dir + "/templates");
+  auto write = [&](const std::string& name, const std::string& spawn) {
+    std::ofstream(dir + "/templates/" + name + ".json")
+        << R"({"root": {"name": "R", "components": [{"type": "Sample", "spawn": ")" + spawn + R"("}]}})";
+  };
+  write("self", "self");
+  write("ping", "pong");
+  write("pong", "ping");
+  ContentRoot::set(dir);
+  ContentRoot::setGenerated("");
+  const struct {
+    const char* spawn;
+    const char* error;
+  } kCases[] = {
+      {"self",
+       "test.json: A: Sample.spawn: templates/self.json: R: Sample.spawn: template \"self\" includes itself "
+       "(\"self\" -> \"self\")"},
+      {"ping",
+       "test.json: A: Sample.spawn: templates/ping.json: R: Sample.spawn: templates/pong.json: R: "
+       "Sample.spawn: "
+       "template \"ping\" includes itself (\"ping\" -> \"pong\" -> \"ping\")"},
+  };
+  for (const auto& c : kCases) {
+    std::string error;
+    EXPECT_FALSE(
+        load(std::string(R"({"objects": [{"name": "A", "components": [{"type": "Sample", "spawn": ")") +
+                 c.spawn + R"("}]}]})",
+             error));
+    EXPECT_EQ(error, c.error);
+  }
+  ContentRoot::set("");
+  ContentRoot::setGenerated(NW_BINARY_DIR "/content-gen");
+}
+
+TEST_F(SceneFileTest, WhatIsNotARegularFileIsOneLine) {
+  const std::string dir = std::string(NW_BINARY_DIR) + "/scene_file_special";
+  std::filesystem::create_directories(dir + "/folder.json");
+  ContentRoot::set(dir);
+  SceneFiles::useBuildList({"folder.json", "/dev/zero"});
+  std::string error;
+  EXPECT_FALSE(world().loadSceneNow(0, &error));
+  EXPECT_EQ(error, "folder.json: is a directory, not a file");
+  EXPECT_FALSE(world().loadSceneNow(1, &error));
+  EXPECT_EQ(error, "/dev/zero: is not a regular file");
+  ContentRoot::set("");
+}
 
 TEST_F(SceneFileTest, BuildListLoadsFilesAndReportsMissingOnes) {
   const std::string dir = std::string(NW_BINARY_DIR) + "/scene_file_test";

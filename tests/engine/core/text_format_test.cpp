@@ -22,5 +22,20 @@ TEST(TextFormat, UpperCaseKeepsLineBreaksAndTagsAndCoversCyrillic) {
   EXPECT_EQ(toUpper("bad \xff byte"), "BAD \xff BYTE");
 }
 
+TEST(TextFormat, TextFromOutsideIsQuotedOnOneLine) {
+  const struct {
+    std::string raw;
+    std::string shown;
+  } kCases[] = {
+      {"plain words", "plain words"},
+      {"дверь 门", "дверь 门"},
+      {"\xef\xbb\xbftap 1 2", "\\xef\\xbb\\xbftap 1 2"},  // a byte-order mark is shown, not hidden
+      {"a\x1b[2Jb\r\n", "a\\x1b[2Jb\\x0d\\x0a"},          // terminal controls are not sent
+      {std::string("\0\xff\xc3", 3), "\\x00\\xff\\xc3"},  // not UTF-8
+      {std::string(200, 'x'), std::string(80, 'x') + "..."},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(printableText(c.raw), c.shown);
+}
+
 }  // namespace
 }  // namespace nw

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <random>
+
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -110,6 +113,36 @@ TEST_F(RigidbodyTest, BodyAddedAfterItsColliderTakesItAlong) {
   crate->transform().setPosition({5, 3, 0});
   runFor(0.5f);
   EXPECT_FLOAT_EQ(crate->transform().position().y, 3);
+}
+
+// Finding each collider's rigid body looked at every component of every ancestor, so one object with many
+// colliders (a hand-made wall of boxes) took seconds to load; it walks the ancestors only.
+TEST_F(RigidbodyTest, ThousandsOfCollidersOnOneObjectLoadInMoments) {
+  constexpr int kColliders = 10000;
+  auto* wallOfBoxes = make("Boxes");
+  auto* carried = make("Carried");
+  carried->addComponent<Rigidbody>()->isKinematic = true;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> spread(-500, 500);
+  // Built inactive, as a scene file builds them, so that each box enters the world where it stands.
+  for (SceneObject* o : {wallOfBoxes, carried}) {
+    o->setActive(false);
+    for (int i = 0; i < kColliders / 2; ++i) {
+      auto* box = o->addComponent<BoxCollider>();
+      box->center = {spread(rng), 0, spread(rng)};
+    }
+  }
+  wake();
+  const auto started = std::chrono::steady_clock::now();
+  wallOfBoxes->setActive(true);
+  carried->setActive(true);
+  step();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(carried->getComponents<BoxCollider>().back()->attachedRigidbody(),
+            carried->getComponent<Rigidbody>());
+  EXPECT_EQ(wallOfBoxes->getComponents<BoxCollider>().back()->attachedRigidbody(), nullptr);
+  // A fifth of a second with the sanitizers; the search over every component took seven and a half.
+  EXPECT_LT(seconds, 2.0);
 }
 
 }  // namespace

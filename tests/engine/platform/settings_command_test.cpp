@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -137,12 +138,25 @@ TEST_F(SettingsCommand, TheGameReadsWhatTheCommandWrote) {
   EXPECT_EQ(r.out, "42\n");
 }
 
-TEST_F(SettingsCommand, AStoreThatCannotBeOpenedFails) {
+TEST_F(SettingsCommand, AStoreThatCannotBeOpenedFailsWithOneLine) {
   fs::create_directory(dir_ / "settings.db");
   LogCapture log;
   Run r = run({"list"});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.err.find("settings.db"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_TRUE(log.lines.empty()) << "the reason is not printed a second time through the log";
+}
+
+TEST_F(SettingsCommand, AnEmptyKeyIsRefused) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"set", "", "int", "1"}, std::vector<std::string>{"get", ""},
+        std::vector<std::string>{"delete", ""}}) {
+    Run r = run(args);
+    EXPECT_EQ(r.code, 2) << args[0];
+    EXPECT_EQ(r.err, "settings: the key must not be empty\n");
+  }
+  EXPECT_EQ(run({"list"}).out, "");
 }
 
 }  // namespace

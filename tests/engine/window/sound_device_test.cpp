@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/audio/audio_system.h"
@@ -35,6 +42,32 @@ TEST_F(SoundDevice, NoDeviceFallsBackToSilenceWithOneLine) {
   mixer.voices.back().clip = AudioClip::create("c", std::vector<float>(480, 0.5f), 1, 48000);
   backend->update(mixer, 0.005);
   EXPECT_NEAR(mixer.voices.back().cursor, 240, 1);
+}
+
+// The sound library prints lines of its own when it finds no card; only our one line is the game's.
+TEST_F(SoundDevice, WithoutACardTheSoundLibrarysOwnLinesStayOffTheTerminal) {
+  if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has sound cards";
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  const std::string captured = std::string(NW_BINARY_DIR) + "/sound_device_stderr.txt";
+  std::fflush(stderr);
+  const int saved = ::dup(STDERR_FILENO);
+  const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  ::dup2(file, STDERR_FILENO);
+  ::close(file);
+  std::unique_ptr<AudioBackend> backend;
+  {
+    LogCapture log;
+    backend = openSoundDevice();
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::ifstream in(captured);
+  const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(dynamic_cast<NullAudioBackend*>(backend.get()), nullptr);
+  EXPECT_EQ(printed, "") << "printed on its own";
 }
 
 TEST_F(SoundDevice, ADevicePullsTheMixerFromItsOwnThread) {
