@@ -93,7 +93,21 @@ std::string readAction(std::string_view line, ScriptAction& a) {
     if (!number(w[6], a.duration) || a.duration < 0) return quoted(w[6]) + " is not a duration";
     return {};
   }
-  return "unknown action " + quoted(verb) + " (click, axis, key or drag)";
+  if (verb == "send") {
+    if (w.size() < 4) return "expected \"TIME send OBJECT METHOD [TEXT]\"";
+    a.kind = ScriptAction::Kind::Send;
+    a.name = w[2];
+    a.method = w[3];
+    // The text is everything after the method, spaces kept.
+    const size_t at = static_cast<size_t>(w[3].data() + w[3].size() - line.data());
+    std::string_view rest = line.substr(at);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r'))
+      rest.remove_suffix(1);
+    a.text = rest;
+    return {};
+  }
+  return "unknown action " + quoted(verb) + " (click, axis, key, drag or send)";
 }
 
 }  // namespace

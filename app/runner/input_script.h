@@ -7,6 +7,10 @@
 //   3   axis Vertical 1           hold an axis at a value (-1..1) until changed
 //   4   key E                     press and release a key, with its meaning in the game (game_keys.h)
 //   5   drag 100 200 400 200 0.5  a touch from one pixel position to another over that many seconds
+//   6   send AdModuleManager SetEnableAD true
+//                                 a message by name, as the phone's activity sends one: the entry point
+//                                 SetEnableAD of the first active object named AdModuleManager, with the
+//                                 text "true" (the text may be left out, or hold spaces)
 
 #include <optional>
 #include <string>
@@ -18,12 +22,13 @@
 namespace nw::runner {
 
 struct ScriptAction {
-  enum class Kind { Click, Axis, Key, Drag };
+  enum class Kind { Click, Axis, Key, Drag, Send };
   Kind kind = Kind::Click;
   double time = 0;
   int line = 0;
-  std::string name;  // button object (click) or axis name (axis)
-  float value = 0;   // axis value
+  std::string name;          // button object (click), axis name (axis) or receiving object (send)
+  std::string method, text;  // send: the entry point and its text
+  float value = 0;           // axis value
   KeyCode key = KeyCode::None;
   Vec2 from, to;        // drag, pixels with the origin bottom-left
   double duration = 0;  // drag

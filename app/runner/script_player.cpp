@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/scene/world.h"
 
 namespace nw::runner {
 
@@ -53,6 +54,11 @@ void ScriptPlayer::advance(double elapsed) {
       case ScriptAction::Kind::Key:
         Input::tapKey(a.key);
         if (keyMeaning_) keyMeaning_(a.key);
+        break;
+      case ScriptAction::Kind::Send:
+        if (!World::get().deliverMessage(a.name, a.method, a.text))
+          problems_ << "input script line " << a.line << ": no active object named \"" << a.name
+                    << "\" takes \"" << a.method << "\" at " << a.time << " s\n";
         break;
       case ScriptAction::Kind::Drag: {
         if (drags_.size() >= kMaxFingers) {

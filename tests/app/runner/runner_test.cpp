@@ -62,6 +62,7 @@ TEST(InputScript, ABadLineIsNamedWithItsNumber) {
       {"1 drag 1 2 3 4 -1\n", "s.txt:1: \"-1\" is not a duration"},
       {"1 axis Nope 1\n", "s.txt:1: \"Nope\" is not an axis (Horizontal or Vertical)"},
       {"1 axis vertical 1\n", "s.txt:1: \"vertical\" is not an axis"},
+      {"1 send Chest\n", "s.txt:1: expected \"TIME send OBJECT METHOD [TEXT]\""},
       // Bytes from a binary file are quoted, never sent to the terminal as they are.
       {"\x7f"
        "ELF\x02\x01 \x1b[31m\n",
@@ -155,6 +156,27 @@ TEST_F(ScriptPlayerTest, ActionsHappenWhenTheirTimeHasCome) {
   EXPECT_FALSE(Input::getKey(KeyCode::E)) << "a key is pressed and released";
   EXPECT_FLOAT_EQ(Input::getAxis("Vertical"), 1) << "an axis holds until changed";
   EXPECT_TRUE(p.finished());
+}
+
+namespace {
+struct Inbox : Behaviour {
+  NW_COMPONENT(Inbox)
+  void awake() override {
+    registerMessage("Say", [this](const std::string& text) { heard.push_back(text); });
+  }
+  std::vector<std::string> heard;
+};
+}  // namespace
+
+TEST_F(ScriptPlayerTest, ASentMessageReachesTheEntryPointByNameWithItsText) {
+  Inbox* inbox = make("Chest")->addComponent<Inbox>();
+  auto p = play("0.1 send Chest Say  all is well \n0.1 send Chest Say\n0.2 send Nobody Say hi\n");
+  wake();
+  frameAt(p, 0.1);
+  EXPECT_EQ(inbox->heard, (std::vector<std::string>{"all is well", ""}));
+  frameAt(p, 0.2);
+  EXPECT_EQ(problems.str(),
+            "input script line 3: no active object named \"Nobody\" takes \"Say\" at 0.2 s\n");
 }
 
 TEST_F(ScriptPlayerTest, ADragMovesATouchFromStartToEnd) {
