@@ -106,15 +106,14 @@ class Checker {
                    written) ||
         written != grid3_.size())
       return "its cells do not decode to a whole layer";
+    // Only cells on the layer's edge can link outside it. Directions as the layer builder numbers them:
+    // bit 0 -x, bit 1 +z, bit 2 +x, bit 3 -z.
     const uint8_t* cons = grid3_.data() + cells * 2;
+    const auto con = [&](int x, int y) { return cons[static_cast<size_t>(x) + static_cast<size_t>(y) * w]; };
+    for (int x = 0; x < w; ++x)
+      if ((con(x, 0) & 8u) || (con(x, d - 1) & 2u)) return "a cell links outside the layer";
     for (int y = 0; y < d; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned con = cons[static_cast<size_t>(x) + static_cast<size_t>(y) * w] & 0xfu;
-        // Neighbour directions as the layer builder numbers them: -x, +z, +x, -z.
-        if (((con & 1u) && x == 0) || ((con & 2u) && y == d - 1) || ((con & 4u) && x == w - 1) ||
-            ((con & 8u) && y == 0))
-          return "a cell links outside the layer";
-      }
+      if ((con(0, y) & 1u) || (con(w - 1, y) & 4u)) return "a cell links outside the layer";
     return {};
   }
 
