@@ -53,4 +53,27 @@ std::string navBoundsProblem(const Vec3& min, const Vec3& max, const NavMeshSett
   return {};
 }
 
+bool navCarveFits(const detail::NavCarveShape& shape, const NavGrid& grid, const NavMeshSettings& s,
+                  std::string& problem) {
+  problem.clear();
+  const Vec3& c = shape.center;
+  if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
+    problem = "transform.position: the obstacle stands at an infinite or undefined place";
+    return false;
+  }
+  const float tile = static_cast<float>(s.tileSize) * s.cellSize;
+  const float span = static_cast<float>(kMaxNavTilesAcross) * tile;
+  const float reach = shape.cylinder ? shape.radius : std::hypot(shape.halfExtents.x, shape.halfExtents.z);
+  const float tall = shape.cylinder ? shape.height : shape.halfExtents.y;
+  if (!navWithin(reach, 0, span) || !std::isfinite(tall)) {
+    problem = std::string(shape.cylinder ? "radius" : "size") + ": the obstacle would carve " +
+              number(reach) + " m around its middle; a mesh spans at most " + number(span) + " m";
+    return false;
+  }
+  const float x1 = grid.origin.x + static_cast<float>(grid.tilesX) * tile;
+  const float z1 = grid.origin.z + static_cast<float>(grid.tilesZ) * tile;
+  return c.x + reach >= grid.origin.x && c.x - reach <= x1 && c.z + reach >= grid.origin.z &&
+         c.z - reach <= z1;
+}
+
 }  // namespace nw

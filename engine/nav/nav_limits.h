@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/nav/nav_bake.h"
+#include "engine/nav/nav_runtime.h"
 #include "engine/nav/nav_types.h"
 
 namespace nw {
@@ -27,6 +29,12 @@ std::string navSettingsProblem(const NavMeshSettings& settings);
 /// What is wrong with geometry spanning `min`..`max` (world space, m) for `settings` (usable ones); empty
 /// when it fits the limits.
 std::string navBoundsProblem(const Vec3& min, const Vec3& max, const NavMeshSettings& settings);
+
+/// Whether `shape` can carve the mesh on `grid`. False with `problem` ("field: what is wrong", the field as
+/// NavObstacle names it) when it is not finite or wider than any mesh may be; false with no problem when it
+/// lies wholly off the grid (there is nothing to carve, and the tile cache would walk every tile between).
+bool navCarveFits(const detail::NavCarveShape& shape, const NavGrid& grid, const NavMeshSettings& settings,
+                  std::string& problem);
 
 /// Whether a value is finite and within lo..hi (false for NaN).
 inline bool navWithin(float v, float lo, float hi) { return v >= lo && v <= hi; }

@@ -16,6 +16,7 @@
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_cache.h"
 #include "engine/nav/nav_doorway.h"
+#include "engine/nav/nav_limits.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_runtime.h"
 #include "engine/nav/nav_scene_inputs.h"
@@ -125,6 +126,7 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
     if (!path.empty()) writeCache(baked);
   }
   failedKey_ = 0;
+  grid_ = grid;
   key_ = key;
   ++version_;
   recarveAll();
@@ -435,8 +437,17 @@ void NavMesh::applyCarves() {
     const detail::NavCarveShape shape = o.worldShape(settings_.agentRadius, settings_.maxClimb);
     if (o.carveHandle_ && sameCarve(shape, o.carved_)) continue;
     if (o.carveHandle_) runtime_->removeCarve(o.carveHandle_);
-    o.carveHandle_ = runtime_->addCarve(shape);
+    o.carveHandle_ = 0;
     o.carved_ = shape;
+    std::string problem;
+    if (!navCarveFits(shape, grid_, settings_, problem)) {
+      if (!problem.empty() && !o.warnedCarve_)
+        Log::error("Navigation obstacle " + o.gameObject().path() + ": NavObstacle." + problem +
+                   "; it does not carve");
+      o.warnedCarve_ = o.warnedCarve_ || !problem.empty();
+      continue;
+    }
+    o.carveHandle_ = runtime_->addCarve(shape);
   }
   if (runtime_->update()) {
     ++version_;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_types.h"
 #include "engine/scene/object.h"
@@ -140,6 +141,8 @@ class NavMesh : public EngineSystem {
   std::unique_ptr<detail::NavRuntime> runtime_;
   std::optional<std::string> cacheDirectory_;
   NavMeshSettings settings_;
+  /// The current mesh's tile grid.
+  NavGrid grid_;
   uint64_t key_ = 0;
   /// Key of the inputs whose build failed last, and the scene's last problem: neither is tried again nor
   /// reported twice until the inputs change or the scene goes.

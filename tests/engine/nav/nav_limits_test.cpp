@@ -94,6 +94,65 @@ TEST_F(NavLimitsTest, ASettingOrBoxBeyondTheLimitsIsOneLineNamingItsObjectAndFie
   }
 }
 
+TEST_F(NavLimitsTest, AnObstacleWiderThanAnyMeshIsOneLineAndOneFarOffTheMeshCostsNothing) {
+  struct Case {
+    const char* name;
+    NavObstacleShape shape;
+    Vec3 at;
+    float radius;
+    Vec3 size;
+    const char* line;  // empty: no line
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {"a cylinder of radius 1e6 m",
+       NavObstacleShape::Cylinder,
+       {14, 1, 4},
+       1e6f,
+       {1, 1, 1},
+       "Navigation obstacle Pillar: NavObstacle.radius: the obstacle would carve 1e+06 m around its middle; "
+       "a "
+       "mesh spans at most 307.2 m; it does not carve"},
+      {"a box of infinite size",
+       NavObstacleShape::Box,
+       {14, 1, 4},
+       0.5f,
+       {inf, 1, 1},
+       "Navigation obstacle Pillar: NavObstacle.size: the obstacle would carve inf m"},
+      {"a box 1e9 m away", NavObstacleShape::Box, {1e9f, 1, 4}, 0.5f, {1, 1, 1}, ""},
+      {"a cylinder at an infinite place",
+       NavObstacleShape::Cylinder,
+       {-inf, 1, 4},
+       0.5f,
+       {1, 1, 1},
+       "Navigation obstacle Pillar: NavObstacle.transform.position: the obstacle stands at an infinite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World::reset();
+    World::get().beginScene("Limits");
+    test::makeNavTestLevel(world());
+    SceneObject* o = make("Pillar");
+    o->transform().setPosition(c.at);
+    auto* obstacle = o->addComponent<NavObstacle>();
+    obstacle->shape = c.shape;
+    obstacle->radius = c.radius;
+    obstacle->size = c.size;
+    LogCapture log;
+    wake();
+    step(3);
+    EXPECT_FALSE(obstacle->carving());
+    NavPath path;
+    EXPECT_EQ(NavMesh::get().findPath({2, 0, 1}, {16, 0, 4}, path), NavPathStatus::Complete);
+    if (*c.line) {
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines.front().text.find(c.line), std::string::npos) << log.lines.front().text;
+    } else {
+      EXPECT_TRUE(log.lines.empty());
+    }
+  }
+}
+
 TEST(NavLimits, TheDefaultsAndTheTestLevelAreWellInside) {
   EXPECT_EQ(navSettingsProblem(NavMeshSettings{}), "");
   Vec3 lo, hi;
