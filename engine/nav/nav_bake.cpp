@@ -10,11 +10,12 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/nav/nav_baked_check.h"
+#include "engine/nav/nav_limits.h"
 #include "engine/nav/nav_rle.h"
 
 namespace nw {
 namespace {
-constexpr int kMaxLayersPerTile = 32;
 
 struct HeightfieldDeleter {
   void operator()(rcHeightfield* h) const { rcFreeHeightField(h); }
@@ -47,30 +48,41 @@ rcConfig makeConfig(const NavMeshSettings& s) {
 }
 }  // namespace
 
-bool navSettingsUsable(const NavMeshSettings& s) {
-  return s.cellSize >= 0.01f && s.cellHeight >= 0.01f && s.agentRadius >= 0 && s.agentHeight > s.cellHeight &&
-         s.maxClimb >= 0 && s.maxSlope >= 0 && s.maxSlope < 90 && s.tileSize >= 16 && s.tileSize <= 128 &&
-         s.agentHeight / s.cellHeight < 250 && s.maxClimb / s.cellHeight < 250;
+bool navGridFor(const NavGeometry& geometry, const NavMeshSettings& settings, NavGrid& out,
+                std::string& problem) {
+  problem = navSettingsProblem(settings);
+  if (!problem.empty()) return false;
+  Vec3 bmin, bmax;
+  if (!geometry.bounds(bmin, bmax)) {
+    problem = "no geometry";
+    return false;
+  }
+  problem = navBoundsProblem(bmin, bmax, settings);
+  if (!problem.empty()) return false;
+  // As Recast sizes its grid: whole cells, rounded.
+  const int gridW = static_cast<int>((bmax.x - bmin.x) / settings.cellSize + 0.5f);
+  const int gridH = static_cast<int>((bmax.z - bmin.z) / settings.cellSize + 0.5f);
+  out.origin = bmin;
+  out.top = bmax;
+  out.tilesX = (gridW + settings.tileSize - 1) / settings.tileSize;
+  out.tilesZ = (gridH + settings.tileSize - 1) / settings.tileSize;
+  return true;
 }
 
 bool bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings, NavBakedMesh& out) {
   out = NavBakedMesh{};
   out.settings = settings;
-  if (!navSettingsUsable(settings)) {
-    Log::error("Navigation mesh settings out of range; no mesh built");
+  NavGrid grid;
+  std::string problem;
+  if (!navGridFor(geometry, settings, grid, problem)) {
+    if (!geometry.empty()) Log::error("Navigation mesh not built: " + problem);
     return false;
   }
-  Vec3 bmin, bmax;
-  if (!geometry.bounds(bmin, bmax)) return false;
-
+  const Vec3 bmin = grid.origin, bmax = grid.top;
   const rcConfig cfg = makeConfig(settings);
-  int gridW = 0, gridH = 0;
-  const float lo[3] = {bmin.x, bmin.y, bmin.z};
-  const float hi[3] = {bmax.x, bmax.y, bmax.z};
-  rcCalcGridSize(lo, hi, cfg.cs, &gridW, &gridH);
   out.origin = bmin;
-  out.tilesX = (gridW + cfg.tileSize - 1) / cfg.tileSize;
-  out.tilesZ = (gridH + cfg.tileSize - 1) / cfg.tileSize;
+  out.tilesX = grid.tilesX;
+  out.tilesZ = grid.tilesZ;
 
   const std::vector<float>& verts = geometry.vertices();
   const std::vector<int>& tris = geometry.indices();
@@ -156,7 +168,7 @@ bool bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings, N
       if (!lset || !rcBuildHeightfieldLayers(&ctx, *chf, tcfg.borderSize, tcfg.walkableHeight, *lset))
         return false;
 
-      const int nlayers = std::min(lset->nlayers, kMaxLayersPerTile);
+      const int nlayers = std::min(lset->nlayers, kNavMaxLayersPerTile);
       out.maxLayers = std::max(out.maxLayers, nlayers);
       for (int i = 0; i < nlayers; ++i) {
         const rcHeightfieldLayer& layer = lset->layers[i];

@@ -3,6 +3,7 @@
 // form is plain bytes, so it can be cached on disk and loaded without voxelising again.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -31,10 +32,21 @@ struct NavBakedMesh {
   std::vector<std::vector<uint8_t>> meshTiles;
 };
 
-/// Voxelises `geometry`. False when the settings are unusable or the geometry has no walkable triangle.
-bool bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings, NavBakedMesh& out);
+/// The tile grid a mesh is baked on: the lowest corner and the highest point of its geometry, and its tiles.
+struct NavGrid {
+  Vec3 origin;
+  Vec3 top;
+  int tilesX = 0;
+  int tilesZ = 0;
+};
 
-/// Settings within the ranges the builder supports.
-bool navSettingsUsable(const NavMeshSettings& settings);
+/// The grid of `geometry` baked with `settings`. False, with `problem` set, when the settings are unusable,
+/// there is no geometry or it breaks the limits of nav_limits.h.
+bool navGridFor(const NavGeometry& geometry, const NavMeshSettings& settings, NavGrid& out,
+                std::string& problem);
+
+/// Voxelises `geometry`. False (with one line) when the settings are unusable or the geometry is beyond the
+/// limits; false when it has no walkable triangle.
+bool bakeNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings, NavBakedMesh& out);
 
 }  // namespace nw

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/nav/nav_baked_check.h"
 #include "engine/nav/nav_hash.h"
 
 namespace nw {
@@ -53,7 +54,8 @@ class Reader {
   }
   bool blobs(std::vector<std::vector<uint8_t>>& list) {
     uint32_t count = 0;
-    if (!value(count) || count > kMaxEntries) return false;
+    // Each entry takes at least its size and one byte.
+    if (!value(count) || count > kMaxEntries || count > static_cast<size_t>(end_ - p_) / 5) return false;
     list.resize(count);
     for (auto& b : list) {
       uint32_t size = 0;
@@ -90,39 +92,64 @@ std::string navCacheFileName(uint64_t key) {
   return name;
 }
 
-bool readNavCache(const std::string& path, uint64_t key, const NavMeshSettings& settings, NavBakedMesh& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  FileHeader header{};
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) return false;
-  if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || header.format != kFormat || header.key != key)
-    return false;
+NavCacheRead readNavCache(const std::string& path, uint64_t key, const NavMeshSettings& settings,
+                          const NavGrid& grid, NavBakedMesh& out, std::string& reason) {
   std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return NavCacheRead::Missing;
   const auto fileSize = std::filesystem::file_size(path, ec);
-  if (ec || fileSize != sizeof(header) + header.payloadSize) return false;
-  std::vector<uint8_t> payload(static_cast<size_t>(header.payloadSize));
-  if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())))
-    return false;
-  if (fnv1a(payload.data(), payload.size()) != header.payloadChecksum) return false;
+  std::ifstream in(path, std::ios::binary);
+  FileHeader header{};
+  if (ec || !in) {
+    reason = "cannot be read";
+  } else if (fileSize > kMaxNavCacheBytes) {
+    reason = "is larger than a cache entry can be";
+  } else if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
+             std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0) {
+    reason = "is not a navigation cache";
+  } else if (header.format != kFormat) {
+    reason = "is of another format";
+  } else if (header.key != key) {
+    reason = "holds another level's mesh";
+  } else if (fileSize != sizeof(header) + header.payloadSize) {
+    reason = "is not as long as its header says";
+  } else {
+    std::vector<uint8_t> payload(static_cast<size_t>(header.payloadSize));
+    if (!in.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(payload.size())))
+      reason = "cannot be read";
+    else if (fnv1a(payload.data(), payload.size()) != header.payloadChecksum)
+      reason = "fails its checksum";
+    else if (parseNavCachePayload(payload.data(), payload.size(), key, settings, grid, out, reason))
+      return NavCacheRead::Loaded;
+  }
+  return NavCacheRead::Refused;
+}
 
+bool parseNavCachePayload(const uint8_t* data, size_t size, uint64_t key, const NavMeshSettings& settings,
+                          const NavGrid& grid, NavBakedMesh& out, std::string& reason) {
   NavBakedMesh baked;
   baked.key = key;
-  Reader r(payload.data(), payload.size());
+  Reader r(data, size);
   int32_t tilesX = 0, tilesZ = 0, maxLayers = 0;
   if (!readSettings(r, baked.settings) || !r.value(baked.origin.x) || !r.value(baked.origin.y) ||
       !r.value(baked.origin.z) || !r.value(tilesX) || !r.value(tilesZ) || !r.value(maxLayers) ||
-      !r.blobs(baked.layers) || !r.blobs(baked.meshTiles) || !r.atEnd())
+      !r.blobs(baked.layers) || !r.blobs(baked.meshTiles) || !r.atEnd()) {
+    reason = "is cut short or has bytes to spare";
     return false;
-  if (!(baked.settings == settings) || tilesX <= 0 || tilesZ <= 0 || maxLayers <= 0 || baked.layers.empty())
+  }
+  if (!(baked.settings == settings)) {
+    reason = "was built with other settings";
     return false;
+  }
   baked.tilesX = tilesX;
   baked.tilesZ = tilesZ;
   baked.maxLayers = maxLayers;
+  reason = checkNavBaked(baked, grid);
+  if (!reason.empty()) return false;
   out = std::move(baked);
   return true;
 }
 
-bool writeNavCache(const std::string& path, const NavBakedMesh& baked) {
+std::vector<uint8_t> encodeNavCachePayload(const NavBakedMesh& baked) {
   Writer w;
   writeSettings(w, baked.settings);
   w.value(baked.origin.x);
@@ -133,13 +160,17 @@ bool writeNavCache(const std::string& path, const NavBakedMesh& baked) {
   w.value(static_cast<int32_t>(baked.maxLayers));
   w.blobs(baked.layers);
   w.blobs(baked.meshTiles);
+  return std::move(w.bytes);
+}
 
+bool writeNavCache(const std::string& path, const NavBakedMesh& baked) {
+  const std::vector<uint8_t> payload = encodeNavCachePayload(baked);
   FileHeader header{};
   std::memcpy(header.magic, kMagic, sizeof(kMagic));
   header.format = kFormat;
   header.key = baked.key;
-  header.payloadSize = w.bytes.size();
-  header.payloadChecksum = fnv1a(w.bytes.data(), w.bytes.size());
+  header.payloadSize = payload.size();
+  header.payloadChecksum = fnv1a(payload.data(), payload.size());
 
   std::error_code ec;
   const std::filesystem::path target(path);
@@ -149,7 +180,7 @@ bool writeNavCache(const std::string& path, const NavBakedMesh& baked) {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
     if (!f) return false;
     f.write(reinterpret_cast<const char*>(&header), sizeof(header));
-    f.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
+    f.write(reinterpret_cast<const char*>(payload.data()), static_cast<std::streamsize>(payload.size()));
     f.flush();
     if (!f) {
       f.close();

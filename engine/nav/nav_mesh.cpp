@@ -16,9 +16,10 @@
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_cache.h"
 #include "engine/nav/nav_doorway.h"
+#include "engine/nav/nav_limits.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_runtime.h"
-#include "engine/nav/nav_surface.h"
+#include "engine/nav/nav_scene_inputs.h"
 #include "engine/platform/data_paths.h"
 #include "engine/scene/transform.h"
 
@@ -40,21 +41,6 @@ bool sameCarve(const detail::NavCarveShape& a, const detail::NavCarveShape& b) {
            std::fabs(a.height - b.height) <= kRecarveDistance;
   return distance(a.halfExtents, b.halfExtents) <= kRecarveDistance &&
          std::fabs(deltaAngle(a.yaw, b.yaw)) <= kRecarveAngle;
-}
-
-void gatherSurfaces(const SceneObject& o, NavGeometry& geometry, const NavSettings*& settings) {
-  if (!o.activeSelf()) return;
-  for (const auto& c : o.components()) {
-    if (auto* s = dynamic_cast<const NavSurface*>(c.get())) {
-      if (s->enabled() && !s->destroyRequested())
-        geometry.addBox(o.transform().localToWorldMatrix(), s->center, s->size, s->kind);
-    } else if (auto* d = dynamic_cast<const NavDoorway*>(c.get())) {
-      if (d->enabled() && !d->destroyRequested()) geometry.addDoorway(d->worldVolume());
-    } else if (auto* n = dynamic_cast<const NavSettings*>(c.get())) {
-      if (!settings && n->enabled() && !n->destroyRequested()) settings = n;
-    }
-  }
-  for (const auto& ch : o.children()) gatherSurfaces(*ch, geometry, settings);
 }
 
 template <typename T>
@@ -103,13 +89,31 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
   if (runtime_->loaded() && key == key_) return true;
   clear();
   if (geometry.empty()) return false;
+  // The same inputs are not tried (nor reported) twice.
+  if (key == failedKey_) return false;
+  failedKey_ = key;
   settings_ = settings;
+  NavGrid grid;
+  std::string problem;
+  if (!navGridFor(geometry, settings, grid, problem)) {
+    Log::error("Navigation mesh not built: " + problem);
+    return false;
+  }
 
   const std::string dir = cacheDirectory();
   const std::string path =
       dir.empty() ? std::string() : (std::filesystem::path(dir) / navCacheFileName(key)).string();
   NavBakedMesh baked;
-  if (!path.empty() && readNavCache(path, key, settings, baked) && runtime_->load(baked)) {
+  std::string reason;
+  NavCacheRead read =
+      path.empty() ? NavCacheRead::Missing : readNavCache(path, key, settings, grid, baked, reason);
+  if (read == NavCacheRead::Loaded && !runtime_->load(baked)) {
+    read = NavCacheRead::Refused;
+    reason = "has tiles the mesh cannot take";
+  }
+  if (read == NavCacheRead::Refused)
+    Log::error("Navigation cache " + path + " " + reason + "; building it again");
+  if (read == NavCacheRead::Loaded) {
     source_ = NavBuildSource::Cache;
   } else {
     if (!bakeNavMesh(geometry, settings, baked)) return false;
@@ -121,6 +125,8 @@ bool NavMesh::build(const NavGeometry& geometry, const NavMeshSettings& settings
     source_ = NavBuildSource::Built;
     if (!path.empty()) writeCache(baked);
   }
+  failedKey_ = 0;
+  grid_ = grid;
   key_ = key;
   ++version_;
   recarveAll();
@@ -150,14 +156,16 @@ void NavMesh::writeCache(const NavBakedMesh& baked) {
 
 bool NavMesh::buildFromScene() {
   surfacesDirty_ = false;
-  NavGeometry geometry;
-  const NavSettings* settings = nullptr;
-  for (SceneObject* root : World::get().allRoots()) gatherSurfaces(*root, geometry, settings);
-  if (geometry.empty()) {
+  NavSceneInputs inputs = gatherNavSceneInputs(World::get().allRoots());
+  if (inputs.geometry.empty() || !inputs.problem.empty()) {
     if (runtime_->loaded()) clear();
+    if (!inputs.problem.empty() && inputs.problem != failedProblem_)
+      Log::error("Navigation mesh not built: " + inputs.problem);
+    failedProblem_ = std::move(inputs.problem);
     return false;
   }
-  return build(geometry, settings ? settings->settings : NavMeshSettings{});
+  failedProblem_.clear();
+  return build(inputs.geometry, inputs.settings);
 }
 
 bool NavMesh::ensureMesh() {
@@ -459,8 +467,17 @@ void NavMesh::applyCarves() {
     const detail::NavCarveShape shape = o.worldShape(settings_.agentRadius, settings_.maxClimb);
     if (o.carveHandle_ && sameCarve(shape, o.carved_)) continue;
     if (o.carveHandle_) runtime_->removeCarve(o.carveHandle_);
-    o.carveHandle_ = runtime_->addCarve(shape);
+    o.carveHandle_ = 0;
     o.carved_ = shape;
+    std::string problem;
+    if (!navCarveFits(shape, grid_, settings_, problem)) {
+      if (!problem.empty() && !o.warnedCarve_)
+        Log::error("Navigation obstacle " + o.gameObject().path() + ": NavObstacle." + problem +
+                   "; it does not carve");
+      o.warnedCarve_ = o.warnedCarve_ || !problem.empty();
+      continue;
+    }
+    o.carveHandle_ = runtime_->addCarve(shape);
   }
   if (runtime_->update()) {
     ++version_;
@@ -483,6 +500,8 @@ void NavMesh::preUpdate() {
 }
 
 void NavMesh::sceneUnloaded() {
+  failedKey_ = 0;
+  failedProblem_.clear();
   dropDead(agents_);
   dropDead(obstacles_);
   dropDead(doorways_);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_types.h"
 #include "engine/scene/object.h"
@@ -46,12 +47,13 @@ class NavMesh : public EngineSystem {
   static constexpr int kMaxCacheEntries = 8;
 
   /// Replaces the mesh with one for `geometry`: nothing to do when it is the current mesh's input, loaded
-  /// from the cache when an intact entry for the same inputs is there, otherwise built (and cached). False,
-  /// with no mesh, when nothing is walkable or the settings are out of range.
+  /// from the cache when an intact entry for the same inputs is there, otherwise built (and cached; a damaged
+  /// entry costs one line and is replaced). False, with no mesh, when nothing is walkable, or (with one
+  /// line, once for the same inputs) when the settings or the bounds are beyond the limits of nav_limits.h.
   bool build(const NavGeometry& geometry, const NavMeshSettings& settings);
   /// Builds from the enabled NavSurface and NavDoorway components on active objects of the loaded scenes
   /// (woken or not), with the settings of the first enabled NavSettings (defaults without one). No surfaces:
-  /// no mesh.
+  /// no mesh. A setting or box beyond the limits: no mesh and one line naming its object path and field.
   bool buildFromScene();
   /// Marks the scene's surfaces as changed; the mesh is brought up to date at the next query or frame.
   void markSurfacesChanged() { surfacesDirty_ = true; }
@@ -148,7 +150,13 @@ class NavMesh : public EngineSystem {
   std::unique_ptr<detail::NavRuntime> runtime_;
   std::optional<std::string> cacheDirectory_;
   NavMeshSettings settings_;
+  /// The current mesh's tile grid.
+  NavGrid grid_;
   uint64_t key_ = 0;
+  /// Key of the inputs whose build failed last, and the scene's last problem: neither is tried again nor
+  /// reported twice until the inputs change or the scene goes.
+  uint64_t failedKey_ = 0;
+  std::string failedProblem_;
   NavBuildSource source_ = NavBuildSource::None;
   uint64_t version_ = 1;
   bool surfacesDirty_ = false;

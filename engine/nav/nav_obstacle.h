@@ -46,7 +46,8 @@ class NavObstacle : public Behaviour {
   void onEnable() override;
   void onDisable() override;
 
-  /// True while the shape is cut out of the current mesh.
+  /// True while the shape is cut out of the current mesh. A shape wider than any mesh may be (nav_limits.h)
+  /// never carves and costs one line; one wholly off the mesh has nothing to carve.
   bool carving() const { return carveHandle_ != 0; }
   /// The shape in world space as it carves: widened by the agent radius, its base lowered by the climb so
   /// that it reaches the floor it stands on.
@@ -55,6 +56,8 @@ class NavObstacle : public Behaviour {
  private:
   friend class NavMesh;
   uint32_t carveHandle_ = 0;
+  /// Whether the one line on a shape too large to carve was written.
+  bool warnedCarve_ = false;
   detail::NavCarveShape carved_;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/nav/nav_baked_check.h"
 #include "engine/nav/nav_rle.h"
 
 namespace nw::detail {
@@ -64,11 +65,6 @@ class WalkFlags : public dtTileCacheMeshProcess {
     }
   }
 };
-
-int tileBitsFor(int tiles) {
-  const unsigned int n = dtNextPow2(static_cast<unsigned int>(std::max(tiles, 1)));
-  return std::min(static_cast<int>(dtIlog2(n)), 14);
-}
 
 unsigned char* copyToDetour(const std::vector<uint8_t>& bytes) {
   auto* data = static_cast<unsigned char*>(dtAlloc(bytes.size(), DT_ALLOC_PERM));
@@ -150,7 +146,7 @@ bool NavRuntime::load(NavBakedMesh& baked) {
   std::memcpy(nmp.orig, tcp.orig, sizeof(nmp.orig));
   nmp.tileWidth = static_cast<float>(s.tileSize) * s.cellSize;
   nmp.tileHeight = nmp.tileWidth;
-  const int tileBits = tileBitsFor(maxTiles);
+  const int tileBits = navTileBits(maxTiles);
   nmp.maxTiles = 1 << tileBits;
   nmp.maxPolys = 1 << (22 - tileBits);
 

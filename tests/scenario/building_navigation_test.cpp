@@ -1,0 +1,96 @@
+#include "scenario/building_scenario.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/nav/nav_cache.h"
+#include "engine/nav/nav_doorway.h"
+#include "fuzz/nav_cache_fuzz.h"
+
+#include "engine/nav/nav_bake.h"
+#include "engine/nav/nav_limits.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_scene_inputs.h"
+
+namespace nw::scenario {
+namespace {
+
+TEST_F(BuildingScenario, TheBuildingsNavigationLiesFarInsideTheLimitsAndItsCacheLoadsBack) {
+  loadBuilding(1);
+  ASSERT_TRUE(NavMesh::get().hasMesh());
+  const NavSceneInputs inputs = gatherNavSceneInputs(World::get().allRoots());
+  ASSERT_EQ(inputs.problem, "");
+  NavGrid grid;
+  std::string problem;
+  ASSERT_TRUE(navGridFor(inputs.geometry, inputs.settings, grid, problem)) << problem;
+  EXPECT_LE(std::max(grid.tilesX, grid.tilesZ) * 2, kMaxNavTilesAcross);
+  EXPECT_LE((grid.top.y - grid.origin.y) / inputs.settings.cellHeight * 10, kMaxNavCellsUp);
+  EXPECT_LE(inputs.settings.agentRadius * 4, kMaxNavRadiusCells * inputs.settings.cellSize);
+  EXPECT_LE(inputs.settings.agentHeight * 4, kMaxNavHeightCells * inputs.settings.cellHeight);
+
+  // The cache the building wrote passes the cache check: the next load takes it without a word.
+  LogCapture log;
+  loadBuilding(1);
+  ASSERT_TRUE(NavMesh::get().hasMesh());
+  EXPECT_EQ(NavMesh::get().lastBuildSource(), NavBuildSource::Cache);
+  for (const LogLine& line : log.lines)
+    EXPECT_EQ(line.text.find("Navigation"), std::string::npos) << line.text;
+}
+
+// The building's own cache, mutated as the test level's is (tests/engine/nav): what the check lets through
+// loads and serves paths between the player and every doorway, by both walkers' rules.
+TEST_F(BuildingScenario, MutantsOfTheBuildingsCacheAreRefusedOrLoadedAndWalked) {
+  loadBuilding(1);
+  NavMesh& mesh = NavMesh::get();
+  ASSERT_TRUE(mesh.hasMesh());
+  const NavSceneInputs inputs = gatherNavSceneInputs(World::get().allRoots());
+  const uint64_t key = inputs.geometry.hash(inputs.settings);
+  NavGrid grid;
+  std::string reason;
+  ASSERT_TRUE(navGridFor(inputs.geometry, inputs.settings, grid, reason));
+  const std::string path = (std::filesystem::path(mesh.cacheDirectory()) / navCacheFileName(key)).string();
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(file.size(), fuzz::kNavCacheHeaderBytes);
+  NavBakedMesh real;
+  ASSERT_TRUE(parseNavCachePayload(file.data() + fuzz::kNavCacheHeaderBytes,
+                                   file.size() - fuzz::kNavCacheHeaderBytes, key, inputs.settings, grid, real,
+                                   reason))
+      << reason;
+
+  std::vector<Vec3> points = {find("Player")->transform().position()};
+  for (NavDoorway* d : World::get().findObjectsOfType<NavDoorway>())
+    points.push_back(d->transform().position());
+  LogCapture quiet;
+  std::mt19937 rng(1223);
+  int refused = 0, loaded = 0;
+  NavPath route;
+  for (int i = 0; i < 300; ++i) {
+    const std::vector<uint8_t> payload = fuzz::mutateNavCache(real, rng);
+    NavBakedMesh baked;
+    if (!parseNavCachePayload(payload.data(), payload.size(), key, inputs.settings, grid, baked, reason)) {
+      ++refused;
+      continue;
+    }
+    ASSERT_TRUE(writeNavCache(path, baked));
+    mesh.clear();
+    mesh.markSurfacesChanged();
+    if (!mesh.hasMesh() || mesh.lastBuildSource() != NavBuildSource::Cache) continue;
+    ++loaded;
+    for (const Vec3& to : points) {
+      mesh.findPath(points.front(), to, route, NavDoorRule::StopAtClosed);
+      mesh.findPath(points.front(), to, route, NavDoorRule::CutAtClosed);
+    }
+    step();
+  }
+  // The next test finds the building's real cache.
+  ASSERT_TRUE(writeNavCache(path, real));
+  RecordProperty("refused", refused);
+  RecordProperty("loaded", loaded);
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
+}  // namespace nw::scenario
