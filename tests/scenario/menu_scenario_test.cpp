@@ -249,3 +249,29 @@ TEST_F(MenuScenario, WithNoSheetServiceTheLoadingPanelIsGoneByTheFirstFrame) {
 
 }  // namespace
 }  // namespace nw::scenario
+
+#include "engine/platform/application.h"
+#include "src/menu/menu_links.h"
+#include "src/menu/rate_as.h"
+
+namespace nw::scenario {
+namespace {
+
+// The studio the game was published under comes from the data directory's application.json: the rate-us
+// panel of the shipped menu writes to that studio's address, not to the default one.
+TEST_F(MenuScenario, TheRatePanelWritesToTheStudioTheDataDirectoryNames) {
+  const game::MenuLinks& links = game::MenuLinks::current();
+  ASSERT_NE(links.feedbackEmailFor("nw07"), links.feedbackEmailFor(Application::kDefaultCompanyName));
+  store.write("application.json", R"({"companyName": "nw07"})");
+  DataPaths::setCurrent(store.path());
+  loadMenu();
+  tapOn("RateButton");
+  SceneObject* panel = find("RatePanel");
+  ASSERT_NE(panel, nullptr) << "the rate-us panel opens";
+  const game::RateAs* rate = panel->getComponent<game::RateAs>();
+  ASSERT_NE(rate, nullptr);
+  EXPECT_EQ(rate->feedbackEmail(), links.feedbackEmailFor("nw07"));
+}
+
+}  // namespace
+}  // namespace nw::scenario
