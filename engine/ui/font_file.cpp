@@ -4,6 +4,9 @@
 
 #include "engine/core/file_read.h"
 
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
 namespace nw {
 namespace {
 
@@ -72,6 +75,34 @@ bool readFontFile(const std::string& path, std::vector<unsigned char>& bytes, in
     return false;
   }
   bytes = std::move(data);
+  return true;
+}
+
+const stbtt_fontinfo* FontFace::info() const {
+  return reinterpret_cast<const stbtt_fontinfo*>(infoStorage.data());
+}
+
+float FontFace::scale(int pixelSize) const {
+  return stbtt_ScaleForMappingEmToPixels(info(), static_cast<float>(pixelSize));
+}
+
+float FontFace::lineHeight(int pixelSize) const {
+  return static_cast<float>(ascent - descent + lineGap) * scale(pixelSize);
+}
+
+bool loadFontFace(const std::string& path, FontFace& face, std::string& error) {
+  FontFace read;
+  int offset = 0;
+  if (!readFontFile(path, read.data, offset, error)) return false;
+  read.infoStorage.assign(sizeof(stbtt_fontinfo), 0);
+  auto* info = reinterpret_cast<stbtt_fontinfo*>(read.infoStorage.data());
+  if (!stbtt_InitFont(info, read.data.data(), offset)) {
+    error = path + ": not a TrueType font";
+    return false;
+  }
+  stbtt_GetFontVMetrics(info, &read.ascent, &read.descent, &read.lineGap);
+  // Moving the face keeps the bytes where they are, so the rasteriser's pointers into them stay good.
+  face = std::move(read);
   return true;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "engine/ui/font_file.h"
 #include "engine/ui/text_layout.h"
 
 namespace nw {
@@ -19,7 +19,7 @@ class FontMetrics : public GlyphMetrics {
 
   /// Reads the font; false with the reason when it is missing or not a font (the fallback measures apply).
   bool load(const std::string& path, std::string& error);
-  bool loaded() const { return !data_.empty(); }
+  bool loaded() const { return face_.loaded(); }
 
   float advance(uint32_t codepoint, int pixelSize) override;
   float lineHeight(int pixelSize) const override;
@@ -28,9 +28,7 @@ class FontMetrics : public GlyphMetrics {
   static FontMetrics& standard();
 
  private:
-  std::vector<unsigned char> data_;
-  std::vector<unsigned char> info_;  // stbtt_fontinfo, kept opaque here
-  int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  FontFace face_;
   std::unordered_map<uint64_t, float> advances_;
 };
 

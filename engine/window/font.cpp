@@ -4,22 +4,12 @@
 
 #include <cmath>
 
-#define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
-
-#include "engine/ui/font_file.h"
 
 namespace nw {
 namespace {
 
 constexpr int kAtlas = 2048;
-
-stbtt_fontinfo& infoOf(std::vector<unsigned char>& storage) {
-  return *reinterpret_cast<stbtt_fontinfo*>(storage.data());
-}
-const stbtt_fontinfo& infoOf(const std::vector<unsigned char>& storage) {
-  return *reinterpret_cast<const stbtt_fontinfo*>(storage.data());
-}
 
 }  // namespace
 
@@ -28,19 +18,7 @@ Font::~Font() {
 }
 
 bool Font::load(const std::string& path, std::string& error) {
-  std::vector<unsigned char> bytes;
-  int offset = 0;
-  if (!readFontFile(path, bytes, offset, error)) return false;
-  info_.assign(sizeof(stbtt_fontinfo), 0);
-  if (!stbtt_InitFont(&infoOf(info_), bytes.data(), offset)) {
-    error = path + ": not a TrueType font";
-    info_.clear();
-    return false;
-  }
-  data_ = std::move(bytes);
-  // The font info points into the bytes; they moved without reallocating, but set it up again to be sure.
-  stbtt_InitFont(&infoOf(info_), data_.data(), offset);
-  stbtt_GetFontVMetrics(&infoOf(info_), &ascent_, &descent_, &lineGap_);
+  if (!loadFontFace(path, face_, error)) return false;
 
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
@@ -58,21 +36,19 @@ bool Font::load(const std::string& path, std::string& error) {
 
 float Font::ascent(int pixelSize) const {
   if (!loaded()) return 0;
-  return static_cast<float>(ascent_) *
-         stbtt_ScaleForMappingEmToPixels(&infoOf(info_), static_cast<float>(pixelSize));
+  return static_cast<float>(face_.ascent) * face_.scale(pixelSize);
 }
 
 float Font::lineHeight(int pixelSize) const {
   if (!loaded()) return static_cast<float>(pixelSize);
-  return static_cast<float>(ascent_ - descent_ + lineGap_) *
-         stbtt_ScaleForMappingEmToPixels(&infoOf(info_), static_cast<float>(pixelSize));
+  return face_.lineHeight(pixelSize);
 }
 
 float Font::kerning(uint32_t a, uint32_t b, int pixelSize) const {
   if (!loaded()) return 0;
   return static_cast<float>(
-             stbtt_GetCodepointKernAdvance(&infoOf(info_), static_cast<int>(a), static_cast<int>(b))) *
-         stbtt_ScaleForMappingEmToPixels(&infoOf(info_), static_cast<float>(pixelSize));
+             stbtt_GetCodepointKernAdvance(face_.info(), static_cast<int>(a), static_cast<int>(b))) *
+         face_.scale(pixelSize);
 }
 
 void Font::clearAtlas() {
@@ -87,13 +63,13 @@ const GlyphQuad& Font::glyph(uint32_t codepoint, int pixelSize) {
   const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize & 0xffff);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
-  stbtt_fontinfo& info = infoOf(info_);
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
-  const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+  const stbtt_fontinfo* info = face_.info();
+  const float scale = face_.scale(pixelSize);
+  const int index = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
   int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+  stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+  stbtt_GetGlyphBitmapBox(info, index, scale, scale, &x0, &y0, &x1, &y1);
   GlyphQuad g{};
   g.advance = static_cast<float>(advance) * scale;
   const int w = x1 - x0, h = y1 - y0;
@@ -109,7 +85,7 @@ const GlyphQuad& Font::glyph(uint32_t codepoint, int pixelSize) {
     clearAtlas();
   }
   std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
-  stbtt_MakeGlyphBitmap(&info, bitmap.data(), w, h, w, scale, scale, index);
+  stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, scale, scale, index);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());

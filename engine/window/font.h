@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "engine/ui/font_file.h"
 #include "engine/ui/text_layout.h"
 
 namespace nw {
@@ -25,7 +25,7 @@ class Font : public GlyphMetrics {
   ~Font() override;
   /// Reads the font file; false with the reason when it is missing or not a font.
   bool load(const std::string& path, std::string& error);
-  bool loaded() const { return !data_.empty(); }
+  bool loaded() const { return face_.loaded(); }
   /// The glyph of `codepoint` at `pixelSize` (em size), rasterised into the atlas on first use.
   const GlyphQuad& glyph(uint32_t codepoint, int pixelSize);
   /// Distance from the baseline up to the top of the tallest letters, and the distance between lines, at
@@ -39,12 +39,10 @@ class Font : public GlyphMetrics {
 
  private:
   void clearAtlas();
-  std::vector<unsigned char> data_;
-  std::vector<unsigned char> info_;  // stbtt_fontinfo, kept opaque here
+  FontFace face_;
   unsigned texture_ = 0;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;
   std::unordered_map<uint64_t, GlyphQuad> glyphs_;
-  int ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 
 }  // namespace nw
