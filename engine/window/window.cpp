@@ -128,8 +128,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
   displayMissing_ = false;
   // Without a display SDL falls back to a video driver that shows nothing (off-screen), and the game would
   // run unseen until killed; only a driver asked for by name may be one of those.
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  const bool driverAsked = asked != nullptr && *asked != '\0';
+  const bool driverAsked = hasValue(std::getenv("SDL_VIDEODRIVER"));
   if (!driverAsked && !hasValue(std::getenv("DISPLAY")) && !hasValue(std::getenv("WAYLAND_DISPLAY"))) {
     error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     displayMissing_ = true;
