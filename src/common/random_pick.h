@@ -13,13 +13,20 @@
 
 namespace nw::game {
 
+/// Fills `order` with the list indices of `keys` in ascending key order, equal keys in list order (the
+/// stable order, without a stable sort's scratch buffer).
+inline void orderByKeys(const std::vector<float>& keys, std::vector<size_t>& order) {
+  order.resize(keys.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return keys[a] < keys[b] || (keys[a] == keys[b] && a < b); });
+}
+
 /// Index of the element with the lowest key that passes (equal keys keep list order), or nothing.
 template <typename Filter>
 std::optional<size_t> pickIndexByKeys(const std::vector<float>& keys, Filter&& accept) {
-  const size_t count = keys.size();
-  std::vector<size_t> order(count);
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+  std::vector<size_t> order;
+  orderByKeys(keys, order);
   for (size_t i : order)
     if (accept(i)) return i;
   return std::nullopt;
@@ -79,12 +86,8 @@ class RandomKeyOrder {
  public:
   void draw(size_t count) {
     keys_.resize(count);
-    order_.resize(count);
     for (float& k : keys_) k = Random::value();
-    std::iota(order_.begin(), order_.end(), size_t{0});
-    // Ties broken by list position: the stable order without the stable sort's scratch buffer.
-    std::sort(order_.begin(), order_.end(),
-              [&](size_t a, size_t b) { return keys_[a] < keys_[b] || (keys_[a] == keys_[b] && a < b); });
+    orderByKeys(keys_, order_);
   }
   /// Room for `count` candidates without allocating.
   void reserve(size_t count) {

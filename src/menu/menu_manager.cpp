@@ -12,13 +12,12 @@
 #include "src/ads/framework/zur_flurry.h"
 #include "src/ads/framework/zur_hz_show.h"
 #include "src/common/instance.h"
+#include "src/common/scene_indices.h"
 #include "src/common/settings_keys.h"
 
 namespace nw::game {
 namespace {
 
-constexpr int kMenuScene = 0;
-constexpr int kBuildingScene = 1;
 constexpr int kOpenLevels = 3;
 constexpr float kChestDelay = 0.3f;
 
@@ -105,7 +104,7 @@ void MenuManager::SelectLevel(int index) {
 
 void MenuManager::StartGame() {
   ZURFlurry::Instance()->pSetEventStr("Start Level " + std::to_string(Settings::getInt(keys::kLevel, 1)));
-  World::get().loadScene(kBuildingScene);
+  World::get().loadScene(scenes::kBuilding);
   showNativeAdvert();
 }
 
@@ -125,7 +124,7 @@ void MenuManager::CheatMoney() { setMoney(saturatingAdd(money_, kCheatGold)); }
 
 void MenuManager::CheatReset() {
   Settings::deleteAll();
-  World::get().loadScene(kMenuScene);
+  World::get().loadScene(scenes::kMenu);
 }
 
 }  // namespace nw::game

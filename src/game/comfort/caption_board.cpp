@@ -69,11 +69,19 @@ CaptionDirection captionDirection(const Vec3& source, const Transform& ears) {
   return CaptionDirection::Ahead;
 }
 
+const Transform* CaptionBoard::findEars() {
+  AudioListener* listener = listener_.get();
+  if (!listener || !listener->isActiveAndEnabled()) {
+    listener = World::get().findObjectOfType<AudioListener>();
+    listener_ = listener;
+  }
+  return listener ? &listener->transform() : nullptr;
+}
+
 void CaptionBoard::gather() {
   shown_.clear();
   if (!ComfortSettings::captionsOn()) return;
-  const AudioListener* listener = World::get().findObjectOfType<AudioListener>();
-  const Transform* ears = listener ? &listener->transform() : nullptr;
+  const Transform* ears = findEars();
   AudioSystem::instance().playingSounds(playing_);
   for (const AudioSystem::PlayingSound& sound : playing_) {
     const AudioSource* source = sound.source.get();

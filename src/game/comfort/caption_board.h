@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/math.h"
 #include "engine/scene/component_types.h"
@@ -68,9 +69,13 @@ class CaptionBoard : public Behaviour {
 
  private:
   void gather();
+  /// The listener's transform: the one found last while it stays on, else searched for again, so a frame
+  /// with captions does not walk the scene.
+  const Transform* findEars();
   std::vector<Shown> shown_;
   /// What the audio system reported this frame, kept between frames for its capacity.
   std::vector<AudioSystem::PlayingSound> playing_;
+  Ref<AudioListener> listener_;
 };
 
 }  // namespace nw::game

@@ -13,6 +13,7 @@
 #include "src/ads/framework/zur_flurry.h"
 #include "src/ads/framework/zur_hz_show.h"
 #include "src/common/instance.h"
+#include "src/common/scene_indices.h"
 #include "src/common/settings_keys.h"
 #include "src/game/level/tutorial_manager.h"
 #include "src/game/level/ui_manager.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr int kIncomePerMinute = 50;
 constexpr float kGameOverDelay = 3.0f;
 constexpr float kAdGapSeconds = 150.0f;
-constexpr int kMenuScene = 0;
-constexpr int kBuildingScene = 1;
 
 void setTexts(const std::vector<Ref<Text>>& texts, const std::string& value) {
   for (const auto& t : texts)
@@ -120,7 +119,7 @@ void GameManager::Restart(bool fromPause) {
   if (fromPause) ZURFlurry::Instance()->pSetEventStr("Tap Replay PW");
   ZURFlurry::Instance()->pSetEventStr("Replay Level " + std::to_string(gameLevel));
   Settings::setInt(keys::kLevel, gameLevel);
-  World::get().loadScene(kBuildingScene);
+  World::get().loadScene(scenes::kBuilding);
 }
 
 void GameManager::leaveTo(int scene) {
@@ -133,14 +132,14 @@ void GameManager::ToMenu(bool fromPause) {
   Time::setTimeScale(1);
   if (UIManager* ui = UIManager::Instance()) ui->Loading();
   if (fromPause) ZURFlurry::Instance()->pSetEventStr("Tap Main Menu PW");
-  leaveTo(kMenuScene);
+  leaveTo(scenes::kMenu);
 }
 
 void GameManager::ToShop() {
   Settings::setInt(keys::kMenuWindowN, 2);
   Time::setTimeScale(1);
   if (UIManager* ui = UIManager::Instance()) ui->Loading();
-  leaveTo(kMenuScene);
+  leaveTo(scenes::kMenu);
 }
 
 void WorldInit::awake() {
