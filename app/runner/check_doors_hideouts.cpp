@@ -104,6 +104,16 @@ const SceneObject* approachVolume(const SceneObject& o, const char* tag, const R
   return found;
 }
 
+/// A registered door: its "Door" trigger volume on its own object, a leaf and a doorway of the mesh.
+void checkRegisteredDoor(const DoorScript& d, const ReportFailure& fail) {
+  const SceneObject& o = d.gameObject();
+  if (!o.compareTag(tags::kDoor) || !isTriggerVolume(o))
+    fail(&o, "the door has no trigger volume tagged \"Door\" on its object");
+  if (!d.doorPositive && !d.doorNegative) fail(&o, "the door has no leaf");
+  if (!d.doorway && !o.getComponentInChildren<NavDoorway>(true))
+    fail(&o, "the door has no doorway of the navigation mesh");
+}
+
 /// Door objects carry their DoorScript; approach volumes sit directly under a door object.
 void checkDoorStructure(const ReportFailure& fail) {
   for (SceneObject* root : World::get().allRoots())
@@ -219,9 +229,32 @@ std::optional<Vec3> floorUnder(const Vec3& p) {
   return std::nullopt;
 }
 
+/// A hideout's own trigger volume, and its paths: routeIn and routeOut with waypoints, every waypoint of
+/// them and of routeOutAlt a HideoutPoint.
+void checkHideoutStructure(const HideoutScript& h, const ReportFailure& fail) {
+  const SceneObject& o = h.gameObject();
+  if (!o.compareTag(tags::kHideout) || !isTriggerVolume(o))
+    fail(&o, "the hideout has no trigger volume tagged \"Hideout\" on its object");
+  auto route = [&](const Ref<Transform>& r, const char* name, bool required) {
+    const Transform* t = r.get();
+    if (!t) {
+      if (required) fail(&o, std::string("the hideout has no ") + name);
+      return;
+    }
+    if (required && t->childCount() == 0) fail(&o, std::string(name) + " has no waypoints");
+    for (int i = 0; i < t->childCount(); ++i)
+      if (!t->child(i)->gameObject().getComponent<game::HideoutPoint>())
+        fail(&t->child(i)->gameObject(), "a waypoint of " + std::string(name) + " has no HideoutPoint");
+  };
+  route(h.routeIn, "routeIn", true);
+  route(h.routeOut, "routeOut", true);
+  route(h.routeOutAlt, "routeOutAlt", false);
+}
+
 void checkHideouts(const std::set<const DoorScript*>& registered, const ReportFailure& fail) {
   for (HideoutScript* h : World::get().findObjectsOfType<HideoutScript>()) {
     const SceneObject& o = h->gameObject();
+    checkHideoutStructure(*h, fail);
     std::optional<Vec3> front;  // where the hideout is entered from, on the mesh
     for (const Ref<Transform>* route : {&h->routeIn, &h->routeOut, &h->routeOutAlt}) {
       const Transform* r = route->get();
@@ -272,6 +305,8 @@ void checkDoorsAndHideouts(game::DoorsManager& doors, game::HideoutManager& hide
   const auto floors = doorsByFloor(doors);
   std::set<const DoorScript*> registered;
   for (const auto& list : floors) registered.insert(list.begin(), list.end());
+  for (const auto& list : floors)
+    for (const DoorScript* d : list) checkRegisteredDoor(*d, fail);
   checkDoorStructure(fail);
   checkLayers(doors, hideouts, fail);
   // The floors under waypoints are solid surfaces; trigger volumes are no floor.

@@ -27,7 +27,6 @@
 #include "src/game/world/door_script.h"
 #include "src/game/world/doors_manager.h"
 #include "src/game/world/hideout_manager.h"
-#include "src/game/world/hideout_point.h"
 #include "src/game/world/hideout_script.h"
 #include "src/game/world/key_script.h"
 #include "src/game/world/keys_manager.h"
@@ -146,43 +145,11 @@ void checkStructure(Check& check, game::DoorsManager& doors, game::KeysManager& 
     if (doorLists[f]->empty()) check.fail("DoorsManager", floor + " has no doors in its registry");
     if (keyLists[f]->empty()) check.fail("KeysManager", floor + " has no key spots in its registry");
     if (hideoutLists[f]->empty()) check.fail("HideoutManager", floor + " has no hideouts in its registry");
-    for (const Ref<DoorScript>& ref : *doorLists[f]) {
-      const DoorScript* d = ref.get();
-      if (!d) continue;
-      const SceneObject& o = d->gameObject();
-      if (!o.compareTag(game::tags::kDoor) || !hasTriggerCollider(o))
-        check.fail(&o, "the door has no trigger volume tagged \"Door\" on its object");
-      if (!taggedDescendant(o, game::tags::kDoorIn)) check.fail(&o, "the door has no \"DoorIn\" child");
-      if (!taggedDescendant(o, game::tags::kDoorOut)) check.fail(&o, "the door has no \"DoorOut\" child");
-      if (!d->doorPositive && !d->doorNegative) check.fail(&o, "the door has no leaf");
-      if (!d->doorway && !o.getComponentInChildren<NavDoorway>(true))
-        check.fail(&o, "the door has no doorway of the navigation mesh");
-    }
     for (const Ref<KeyScript>& ref : *keyLists[f]) {
       const KeyScript* k = ref.get();
       if (k && (!k->gameObject().compareTag(game::tags::kKey) || !hasTriggerCollider(k->gameObject())))
         check.fail(&k->gameObject(), "the key spot has no trigger volume tagged \"Key\"");
     }
-  }
-  for (HideoutScript* h : world.findObjectsOfType<HideoutScript>()) {
-    const SceneObject& o = h->gameObject();
-    if (!o.compareTag(game::tags::kHideout) || !hasTriggerCollider(o))
-      check.fail(&o, "the hideout has no trigger volume tagged \"Hideout\" on its object");
-    auto route = [&](const Ref<Transform>& r, const char* name, bool required) {
-      const Transform* t = r.get();
-      if (!t) {
-        if (required) check.fail(&o, std::string("the hideout has no ") + name);
-        return;
-      }
-      if (required && t->childCount() == 0) check.fail(&o, std::string(name) + " has no waypoints");
-      for (int i = 0; i < t->childCount(); ++i)
-        if (!t->child(i)->gameObject().getComponent<game::HideoutPoint>())
-          check.fail(&t->child(i)->gameObject(),
-                     "a waypoint of " + std::string(name) + " has no HideoutPoint");
-    };
-    route(h->routeIn, "routeIn", true);
-    route(h->routeOut, "routeOut", true);
-    route(h->routeOutAlt, "routeOutAlt", false);
   }
 }
 
