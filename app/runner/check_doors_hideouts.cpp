@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "app/runner/check_queries.h"
 #include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"
@@ -39,12 +40,6 @@ constexpr float kExitOffMesh = 0.35f;
 constexpr const char* kTriggerTags[] = {
     tags::kDoor,  tags::kDoorIn,        tags::kDoorOut,        tags::kHideout,        tags::kKey,
     tags::kFloor, tags::kMonsterWakeUp, tags::kLevel1Complete, tags::kLevel2Complete, tags::kLevel3Complete};
-
-bool isTriggerVolume(const SceneObject& o) {
-  for (BoxCollider* c : o.getComponents<BoxCollider>())
-    if (c->isTrigger) return true;
-  return false;
-}
 
 template <typename F>
 void forEachObject(const SceneObject& o, const F& f) {
@@ -82,11 +77,6 @@ class DoorwaysShut {
  private:
   std::vector<std::pair<NavDoorway*, bool>> saved_;
 };
-
-bool walkable(const Vec3& from, const Vec3& to) {
-  NavPath path;
-  return NavMesh::get().findPath(from, to, path) == NavPathStatus::Complete;
-}
 
 /// The one direct child of `o` with `tag`; failures name what is missing or doubled.
 const SceneObject* approachVolume(const SceneObject& o, const char* tag, const ReportFailure& fail) {

@@ -11,6 +11,7 @@
 #include "app/runner/check_menu.h"
 #include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
+#include "app/runner/check_queries.h"
 #include "app/runner/engine_setup.h"
 #include "app/runner/picture_check.h"
 #include "engine/content/scene_file.h"
@@ -60,12 +61,6 @@ class Check {
   std::ostream& out_;
   int failures_ = 0;
 };
-
-bool hasTriggerCollider(const SceneObject& o) {
-  for (BoxCollider* c : o.getComponents<BoxCollider>())
-    if (c->isTrigger) return true;
-  return false;
-}
 
 const SceneObject* taggedDescendant(const SceneObject& o, std::string_view tag) {
   for (const auto& c : o.children()) {
@@ -133,7 +128,7 @@ void checkStructure(Check& check, game::DoorsManager& doors, game::KeysManager& 
     SceneObject* exit = world.findWithTag(tag);
     if (!exit)
       check.fail("scene", "no exit volume tagged \"" + tag + "\"");
-    else if (!hasTriggerCollider(*exit))
+    else if (!isTriggerVolume(*exit))
       check.fail(exit, "the exit volume has no trigger collider");
   }
   const std::vector<Ref<DoorScript>>* doorLists[3] = {&doors.doors0, &doors.doors1, &doors.doors2};
@@ -147,7 +142,7 @@ void checkStructure(Check& check, game::DoorsManager& doors, game::KeysManager& 
     if (hideoutLists[f]->empty()) check.fail("HideoutManager", floor + " has no hideouts in its registry");
     for (const Ref<KeyScript>& ref : *keyLists[f]) {
       const KeyScript* k = ref.get();
-      if (k && (!k->gameObject().compareTag(game::tags::kKey) || !hasTriggerCollider(k->gameObject())))
+      if (k && (!k->gameObject().compareTag(game::tags::kKey) || !isTriggerVolume(k->gameObject())))
         check.fail(&k->gameObject(), "the key spot has no trigger volume tagged \"Key\"");
     }
   }
@@ -245,11 +240,6 @@ void setDoorways(game::DoorsManager& doors, bool closed) {
           d->doorway ? d->doorway.get() : d->gameObject().getComponentInChildren<NavDoorway>(true);
       if (w) w->setOpen(!closed);
     }
-}
-
-bool walkable(const Vec3& from, const Vec3& to) {
-  NavPath path;
-  return NavMesh::get().findPath(from, to, path) == NavPathStatus::Complete;
 }
 
 /// With every door open, every place can be walked to from the start.
