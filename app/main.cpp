@@ -5,11 +5,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "app/runner/content_check.h"
 #include "app/runner/headless.h"
 #include "app/window/window_run.h"
+#include "engine/platform/data_paths.h"
 #include "engine/platform/settings_command.h"
 
 namespace {
@@ -109,8 +112,19 @@ int main(int argc, char** argv) {
   if (*settings) return nw::runSettingsCommand(settings->remaining(), settingsDataDir, std::cout, std::cerr);
 
   if (checkContent) {
+    // The check runs in a data directory of its own, so it neither writes a navigation cache into the
+    // player's nor reads the player's stand-in files (a configured sheet service would be asked for sheets).
+    std::string pattern = (std::filesystem::temp_directory_path() / "nightward-check-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::cerr << "nightward: --check-content: no temporary directory could be made\n";
+      return 1;
+    }
+    nw::DataPaths::setCurrent(pattern);
     nw::runner::CheckOptions check;
-    return nw::runner::checkContent(check, std::cout) == 0 ? 0 : 1;
+    const int failures = nw::runner::checkContent(check, std::cout);
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    return failures == 0 ? 0 : 1;
   }
 
   if (!size.empty()) {
