@@ -49,8 +49,19 @@ void ADButton::awake() {
   }
 }
 
+bool ADButton::unlocked() {
+  // The store is a database: every frame of every button would be a query, though the answer changes only
+  // with a write, another store or another key.
+  if (readRevision_ != Settings::revision() || readKey_ != key) {
+    unlocked_ = Settings::getInt(key, 0) == 1;
+    readRevision_ = Settings::revision();
+    readKey_ = key;
+  }
+  return unlocked_;
+}
+
 void ADButton::update() {
-  if (Settings::getInt(key, 0) == 1) gameObject().setActive(false);
+  if (unlocked()) gameObject().setActive(false);
 }
 
 void ADButton::UnlockRewardAD() {

@@ -2,6 +2,8 @@
 // A button that unlocks something for watching a rewarded video: the unlock is integer 1 under the button's
 // `key` in the settings store, and an unlocked button hides itself.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -35,6 +37,14 @@ class ADButton : public Behaviour {
 
   /// A random GUID in its 36-character hyphenated form (version 4).
   static std::string newGuid();
+
+ private:
+  /// Whether `key` is unlocked in the store; read again only when the store or the key changed.
+  bool unlocked();
+
+  std::optional<uint64_t> readRevision_;
+  std::string readKey_;
+  bool unlocked_ = false;
 };
 
 }  // namespace nw::game

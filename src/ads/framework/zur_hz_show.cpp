@@ -8,6 +8,7 @@
 #include "engine/core/text_format.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/text.h"
+#include "src/ads/framework/ad_pause.h"
 #include "src/ads/framework/zur_hz_btn_reward.h"
 #include "src/ads/framework/zur_hz_init.h"
 #include "src/common/instance.h"
@@ -60,20 +61,9 @@ void ZURHZshow::UpdateButtonsState() {
   }
 }
 
-void ZURHZshow::PauseOn() {
-  if (Time::timeScale() == 0) isPause = true;
-  AudioListener::setVolume(0);
-  Time::setTimeScale(0);
-}
+void ZURHZshow::PauseOn() { adPauseOn(isPause); }
 
-void ZURHZshow::PauseOff() {
-  Time::setTimeScale(1);
-  if (isPause) {
-    Time::setTimeScale(0);
-    isPause = false;
-  }
-  AudioListener::setVolume(1);
-}
+void ZURHZshow::PauseOff() { adPauseOff(isPause); }
 
 void ZURHZshow::SetVolume(float x) { AudioListener::setVolume(x); }
 

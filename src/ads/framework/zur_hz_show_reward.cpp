@@ -1,8 +1,8 @@
 #include "src/ads/framework/zur_hz_show_reward.h"
 
-#include "engine/audio/audio_listener.h"
 #include "engine/core/clock.h"
 #include "engine/scene/world.h"
+#include "src/ads/framework/ad_pause.h"
 #include "src/ads/framework/zur_hz_btn_reward.h"
 #include "src/menu/menu_manager.h"
 
@@ -21,19 +21,8 @@ void ZURHZshowReward::GetReward() {
   if (MenuManager* menu = MenuManager::Instance()) menu->RewardMoney();
 }
 
-void ZURHZshowReward::PauseOn() {
-  if (Time::timeScale() == 0) isPause = true;
-  Time::setTimeScale(0);
-  AudioListener::setVolume(0);
-}
+void ZURHZshowReward::PauseOn() { adPauseOn(isPause); }
 
-void ZURHZshowReward::PauseOff() {
-  Time::setTimeScale(1);
-  if (isPause) {
-    Time::setTimeScale(0);
-    isPause = false;
-  }
-  AudioListener::setVolume(1);
-}
+void ZURHZshowReward::PauseOff() { adPauseOff(isPause); }
 
 }  // namespace nw::game

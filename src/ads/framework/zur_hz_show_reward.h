@@ -33,7 +33,7 @@ class ZURHZshowReward : public Behaviour {
   void ShowReward() { t = loadtime; }
   /// Reward type 0 grants the menu's video reward (when a menu is there); other types grant nothing.
   void GetReward();
-  /// As the scheduler's, but the time scale goes before the volume.
+  /// As the scheduler's.
   void PauseOn();
   void PauseOff();
 };
