@@ -42,6 +42,14 @@ SceneObject* SceneObject::adoptChild(std::unique_ptr<SceneObject> child) {
   return raw;
 }
 
+SceneObject* SceneObject::findDescendant(std::string_view name) const {
+  for (const auto& c : children_) {
+    if (c->name_ == name) return c.get();
+    if (SceneObject* found = c->findDescendant(name)) return found;
+  }
+  return nullptr;
+}
+
 SceneObject* SceneObject::findChild(std::string_view path) const {
   const SceneObject* cur = this;
   while (!path.empty()) {

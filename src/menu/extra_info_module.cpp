@@ -18,15 +18,6 @@ constexpr PolicyText kPolicyTexts[] = {
     {"btnInfoList", "隐私政策清单文本/第三方共享个人信息清单"},
 };
 
-/// The first object named `name` below `root`, depth first (the list's buttons may sit inside its window).
-SceneObject* findBelow(const SceneObject& root, std::string_view name) {
-  for (const auto& child : root.children()) {
-    if (child->name() == name) return child.get();
-    if (SceneObject* found = findBelow(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 std::string_view ExtraInfoModule::textPathFor(std::string_view buttonName) {
@@ -48,7 +39,7 @@ void ExtraInfoModule::awake() {
 
   if (SceneObject* list = extraInfoPanel.get()) {
     for (const PolicyText& t : kPolicyTexts) {
-      SceneObject* child = findBelow(*list, t.button);
+      SceneObject* child = list->findDescendant(t.button);
       Button* b = child ? child->getComponent<Button>() : nullptr;
       if (!b) continue;
       const std::string name = t.button;

@@ -10,21 +10,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "src/common/instance.h"
+#include "src/common/scene_indices.h"
 
 namespace nw::game {
 namespace {
 
-constexpr int kMenuScene = 0;
 constexpr float kLoadingSeconds = 4;
-
-/// The first object named `name` in `root`'s subtree (root excluded), depth-first, active or not.
-SceneObject* findDescendant(const SceneObject& root, std::string_view name) {
-  for (const auto& child : root.children()) {
-    if (child->name() == name) return child.get();
-    if (SceneObject* found = findDescendant(*child, name)) return found;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -168,7 +159,7 @@ void AdEmpty::Btn_Yes() {
 void AdEmpty::Btn_No() { setActive(RewardDialog(), false); }
 
 void AdEmpty::ShowLoopDialog() {
-  if (World::get().activeScene().buildIndex() == kMenuScene) return;
+  if (World::get().activeScene().buildIndex() == scenes::kMenu) return;
   ADShowNative(true);
   setActive(LoopDialog(), true);
 }
@@ -200,7 +191,7 @@ void AdEmpty::wireButtons(SceneObject& dialog, void (AdEmpty::*no)(), void (AdEm
   const std::pair<const char*, void (AdEmpty::*)()> wiring[] = {{"Button_No", no}, {"Button_Yes", yes}};
   Ref<AdEmpty> self(this);
   for (const auto& [name, handler] : wiring) {
-    SceneObject* o = findDescendant(dialog, name);
+    SceneObject* o = dialog.findDescendant(name);
     Button* button = o ? o->getComponent<Button>() : nullptr;
     if (!button) continue;
     button->onClick.add(

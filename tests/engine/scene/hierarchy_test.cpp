@@ -73,6 +73,9 @@ TEST_F(HierarchyTest, FindByTypeTagNameAndPath) {
   EXPECT_EQ(world().find("Building/Floor1/Door"), door);
   EXPECT_EQ(root->findChild("Floor1/Door"), door);
   EXPECT_EQ(root->findChild("Hidden"), hidden) << "children are found by name even when inactive";
+  EXPECT_EQ(root->findDescendant("Door"), door) << "at any depth";
+  EXPECT_EQ(root->findDescendant("Hidden"), hidden);
+  EXPECT_EQ(root->findDescendant("Building"), nullptr) << "the object itself is not among its descendants";
   EXPECT_EQ(root->getComponentInChildren<Holder>(), h);
   EXPECT_EQ(root->getComponentsInChildren<Holder>(true).size(), 2u);
   EXPECT_EQ(make("Knob", door)->getComponentInParent<Holder>(), h);
