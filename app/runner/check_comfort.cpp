@@ -6,6 +6,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "src/game/comfort/binding_row.h"
 #include "src/game/comfort/caption_board.h"
 #include "src/game/comfort/comfort_settings.h"
 #include "src/game/comfort/settings_row.h"
@@ -47,6 +48,12 @@ void checkComfort(bool captions, const ReportFailure& fail) {
         opened =
             opened || (call.target.get() == panel && call.method == "SetActive" && call.argument == "true");
   if (!opened) fail(panel, "no SettingsButton shows the SettingsPanel: the settings screen cannot be opened");
+  const std::vector<game::BindingRow*> bindings = everywhere<game::BindingRow>();
+  for (game::GameAction a : game::KeyBindings::actions())
+    if (std::none_of(bindings.begin(), bindings.end(),
+                     [&](const game::BindingRow* r) { return r->action == a && r->value.get(); }))
+      fail(panel, std::string("the controls screen has no line showing the keys of \"") +
+                      game::enumNames(a)[static_cast<size_t>(a)] + "\"");
 
   if (!captions) return;
   const std::vector<game::CaptionBoard*> boards = everywhere<game::CaptionBoard>();
