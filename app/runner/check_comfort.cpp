@@ -62,6 +62,11 @@ void checkComfort(bool captions, const ReportFailure& fail) {
     if (board->lines.empty()) fail(&board->gameObject(), "the CaptionBoard has no lines");
     for (const Ref<Text>& line : board->lines)
       if (!line.get()) fail(&board->gameObject(), "a line of the CaptionBoard names no text");
+    if (board->backdrops.size() != board->lines.size() ||
+        std::any_of(board->backdrops.begin(), board->backdrops.end(),
+                    [](const Ref<Image>& b) { return !b.get(); }))
+      fail(&board->gameObject(),
+           "not every line of the CaptionBoard has a backdrop: captions over a bright view are hard to read");
     for (const game::SoundCaption& c : board->captions)
       if (c.clip.empty() || c.english.empty())
         fail(&board->gameObject(), "a caption of the CaptionBoard names no clip or has no English text");
