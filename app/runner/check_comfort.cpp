@@ -73,4 +73,11 @@ void checkComfort(bool captions, const ReportFailure& fail) {
   }
 }
 
+std::vector<std::string> captionedClips() {
+  std::vector<std::string> clips;
+  for (const game::CaptionBoard* board : everywhere<game::CaptionBoard>())
+    for (const game::SoundCaption& c : board->captions) clips.push_back(c.clip);
+  return clips;
+}
+
 }  // namespace nw::runner
