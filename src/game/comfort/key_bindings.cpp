@@ -169,7 +169,7 @@ void KeyBindings::resetAll() {
 }
 
 std::string KeyBindings::describe(GameAction action) {
-  const ActionBinding& b = current(action);
+  const ActionBinding& b = stored(action);
   std::string text;
   for (KeyCode k : b.keys) {
     if (!text.empty()) text += ", ";

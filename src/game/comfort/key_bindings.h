@@ -71,7 +71,8 @@ class KeyBindings {
   /// Deletes every stored binding: the defaults act again.
   static void resetAll();
 
-  /// The binding as the settings screen shows it: "W, UpArrow · PadUp".
+  /// The player's binding as the settings screen shows it, "W, UpArrow · PadUp": the stored one, also
+  /// while the defaults are held.
   static std::string describe(GameAction action);
 
   /// Gives the engine's named axes the walking keys in force; cheap when nothing changed. Runs at the start

@@ -148,6 +148,7 @@ TEST_F(KeyBindingsTest, HeldDefaultsActWhateverIsStored) {
   EXPECT_EQ(axisWith(KeyCode::W, "Vertical"), 1);
   EXPECT_EQ(axisWith(KeyCode::I, "Vertical"), 0);
   EXPECT_EQ(Settings::getString("comfort.keys.map"), "K") << "the store keeps what the player chose";
+  EXPECT_EQ(KeyBindings::describe(GameAction::Map), "K · PadY") << "the controls screen shows the choice";
   KeyBindings::holdDefaults(false);
   step();
   EXPECT_EQ(KeyBindings::actionOf(KeyCode::K), GameAction::Map);
