@@ -1,7 +1,9 @@
 #include "app/runner/check_monster.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
@@ -21,7 +23,23 @@ namespace nw::runner {
 
 namespace {
 
-void checkRoot(const SceneObject& root, const ReportFailure& fail) {
+void checkCaptions(const SceneObject& root, const game::MonsterAudio& audio,
+                   std::span<const std::string> captioned, const ReportFailure& fail) {
+  if (captioned.empty()) return;
+  std::vector<const AudioClip*> clips;
+  for (const auto* set : {&audio.footstepsNormal, &audio.footstepsBig})
+    for (const auto& c : *set) clips.push_back(c.get());
+  clips.push_back(audio.moanSound.get());
+  clips.push_back(audio.moanSoundAlt.get());
+  std::set<std::string> reported;
+  for (const AudioClip* c : clips)
+    if (c && std::find(captioned.begin(), captioned.end(), c->name) == captioned.end() &&
+        reported.insert(c->name).second)
+      fail(&root, "the monster's clip \"" + c->name +
+                      "\" has no caption on the HUD: with captions on it goes unseen");
+}
+
+void checkRoot(const SceneObject& root, std::span<const std::string> captioned, const ReportFailure& fail) {
   const auto* agent = root.getComponent<NavAgent>();
   if (!agent)
     fail(&root, "the monster has no NavAgent on its root");
@@ -61,6 +79,7 @@ void checkRoot(const SceneObject& root, const ReportFailure& fail) {
     if (clips.size() < 2) fail(&root, "a footstep set of the monster holds fewer than two different clips");
   }
   if (!audio->moanSound) fail(&root, "the monster has no moan");
+  checkCaptions(root, *audio, captioned, fail);
 }
 
 void checkEyes(const SceneObject& root, const ReportFailure& fail) {
@@ -101,14 +120,15 @@ void checkVolume(const SceneObject& root, const ReportFailure& fail) {
 
 }  // namespace
 
-void checkMonster(const std::string& file, const ReportFailure& fail) {
+void checkMonster(const std::string& file, std::span<const std::string> captioned,
+                  const ReportFailure& fail) {
   std::string error;
   std::unique_ptr<SceneObject> root = SceneFiles::loadTemplate(file, error);
   if (!root) {
     fail(nullptr, "the monster template cannot be loaded: " + error);
     return;
   }
-  checkRoot(*root, fail);
+  checkRoot(*root, captioned, fail);
   checkEyes(*root, fail);
   checkVolume(*root, fail);
   for (const Collider* c : root->getComponentsInChildren<Collider>(true))

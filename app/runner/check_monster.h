@@ -2,6 +2,7 @@
 // The part of the content check that looks at the monster template: what the monster's brain, eyes, door
 // volumes and voices expect of it.
 
+#include <span>
 #include <string>
 
 #include "app/runner/check_failure.h"
@@ -17,7 +18,9 @@ namespace nw::runner {
 ///   frustum is sane (field of view inside 0..180 degrees, 0 < near < far);
 /// - a MonsterTriggers on an object with a trigger volume that moves with a kinematic body, on the layer
 ///   rays ignore;
-/// - no solid collider anywhere in the monster, which would block sight rays and the player's way.
-void checkMonster(const std::string& file, const ReportFailure& fail);
+/// - no solid collider anywhere in the monster, which would block sight rays and the player's way;
+/// - every clip its voices play (steps, heavy steps, moans) among `captioned`, the clips the HUD's captions
+///   name (left out when `captioned` is empty).
+void checkMonster(const std::string& file, std::span<const std::string> captioned, const ReportFailure& fail);
 
 }  // namespace nw::runner

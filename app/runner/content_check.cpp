@@ -598,7 +598,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   findRooms(lv, *doors);
   if (check.failures() == 0) checkLevels(check, lv, *doors, *keys);
   summary(check, lv, *doors, *keys);
-  checkMonster(options.monsterTemplate,
+  checkMonster(options.monsterTemplate, captionedClips(),
                [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkMenu(options.menuScene,
             [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/ui/button.h"
+#include "src/game/comfort/key_bindings.h"
 
 namespace nw::runner {
 namespace {
@@ -17,20 +18,25 @@ bool tapFirst(std::initializer_list<std::string_view> names) {
 }  // namespace
 
 bool handleGameKey(KeyCode key, const std::function<void()>& toggleFullscreen) {
-  switch (key) {
-    case KeyCode::E:
-    case KeyCode::Space:
+  // A line of the controls screen that waits for a key takes it, and nothing else happens.
+  if (game::KeyBindings::capturing()) return false;
+  const auto action = game::KeyBindings::actionOf(key);
+  if (!action) return false;
+  switch (*action) {
+    case game::GameAction::Use:
       return tapFirst({"DoorBtn", "HideBtn", "RevealBtn", "PickBtn"});
-    case KeyCode::M:
+    case game::GameAction::Map:
       // The closing button first: the open map covers the map button.
       return tapFirst({"CloseMapButton", "MapButton"});
-    case KeyCode::Escape:
-      return tapFirst({"SettingsCloseButton", "ResumeButton", "PauseButton"});
-    case KeyCode::F11:
+    case game::GameAction::Pause:
+      // The open controls screen goes back to the settings screen, that one closes, else pause or resume.
+      return tapFirst({"ControlsCloseButton", "SettingsCloseButton", "ResumeButton", "PauseButton"});
+    case game::GameAction::FullScreen:
       if (!toggleFullscreen) return false;
       toggleFullscreen();
       return true;
     default:
+      // Walking: the engine's axes read the keys.
       return false;
   }
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/button.h"
 #include "src/common/settings_keys.h"
 #include "src/game/comfort/comfort_settings.h"
+#include "src/game/comfort/key_bindings.h"
 #include "src/game/level/game_manager.h"
 
 namespace nw::runner {
@@ -57,6 +58,9 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
   DataPaths::setCurrent(DataPaths::resolveDataDir(options.dataDir));
   Settings::open(DataPaths::settingsFile());
   game::ComfortSettings::apply();
+  // A script means the same whatever the player rebound: its keys, and the keyboard beside it, act by the
+  // default bindings for the whole run.
+  game::KeyBindings::holdDefaults(player.has_value());
   Random::seed(options.seed
                    ? *options.seed
                    : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));

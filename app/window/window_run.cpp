@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/runner/full_screen_follower.h"
 #include "app/runner/game_keys.h"
 #include "app/runner/quit_signals.h"
 #include "engine/audio/audio_system.h"
@@ -53,15 +54,11 @@ double percentile(std::vector<double> values, double p) {
   return values[lo] + (values[hi] - values[lo]) * (at - static_cast<double>(lo));
 }
 
-/// The player's full-screen and view-quality settings, as they change. At the start only a full-screen
-/// setting acts, so that --fullscreen is not undone by a stored "off".
+/// The player's full-screen and view-quality settings, as they change.
 void followComfortSettings(Window& window, ViewScale& viewScale, SceneRenderer& scene,
-                           std::optional<bool>& seen) {
-  const bool full = game::ComfortSettings::fullScreen();
-  if (!seen || full != *seen) {
-    if (full != window.fullscreen() && (seen || full)) window.setFullscreen(full);
-    seen = full;
-  }
+                           FullScreenFollower& fullScreen) {
+  if (auto full = fullScreen.follow(game::ComfortSettings::fullScreen(), window.fullscreen()))
+    window.setFullscreen(*full);
   if (viewScale.setFloor(game::ComfortSettings::viewScaleFloor(), game::ComfortSettings::viewAdaptive()))
     scene.setRenderScale(viewScale.scale());
 }
@@ -128,7 +125,7 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
   const long frames = options.frames               ? *options.frames
                       : options.screenshot.empty() ? (options.reportFps ? 600 : -1)
                                                    : 60;
-  std::optional<bool> seenFullscreen;
+  FullScreenFollower fullScreen;
   std::vector<double> frameTimes;
   double firstFrameMs = 0;
   double elapsed = 0;  // unscaled seconds the game has seen
@@ -142,7 +139,7 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
       delta = std::clamp(std::chrono::duration<double>(begin - last).count(), 1e-4, 0.1);
     last = begin;
     window.updateControllers(static_cast<float>(delta));
-    if (!measuring) followComfortSettings(window, viewScale, scene, seenFullscreen);
+    if (!measuring) followComfortSettings(window, viewScale, scene, fullScreen);
     if (player) player->advance(elapsed);
     world.frame(static_cast<float>(delta));
     elapsed += delta;

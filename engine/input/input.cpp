@@ -20,6 +20,7 @@ struct Event {
 
 struct AxisState {
   std::string name;
+  Input::AxisKeys keys;
   float virtualValue = 0;
   bool overridden = false;
   float overrideValue = 0;
@@ -37,7 +38,12 @@ struct InputState {
   std::array<bool, kKeyCount> held{};
   std::array<bool, kKeyCount> down{};
   std::array<bool, kKeyCount> up{};
-  std::vector<AxisState> axes;
+  std::vector<AxisState> axes{
+      {"Horizontal",
+       {{KeyCode::A, KeyCode::LeftArrow, KeyCode::PadLeft},
+        {KeyCode::D, KeyCode::RightArrow, KeyCode::PadRight}}},
+      {"Vertical",
+       {{KeyCode::S, KeyCode::DownArrow, KeyCode::PadDown}, {KeyCode::W, KeyCode::UpArrow, KeyCode::PadUp}}}};
   Vec2 pendingScroll{0, 0};
   Vec2 scroll{0, 0};
   Vec2 scrollPosition{0, 0};
@@ -179,18 +185,24 @@ std::span<const std::string_view> Input::namedAxes() {
 float Input::getAxis(std::string_view name) {
   const AxisState* a = findAxis(name);
   if (a && a->overridden) return a->overrideValue;
+  if (!a) return 0;
   const auto& held = st().held;
-  auto key = [&](KeyCode k) { return held[keyIndex(k)] ? 1.0f : 0.0f; };
-  float keys = 0;
-  if (name == "Horizontal") {
-    keys = std::max(key(KeyCode::D), key(KeyCode::RightArrow)) -
-           std::max(key(KeyCode::A), key(KeyCode::LeftArrow));
-  } else if (name == "Vertical") {
-    keys =
-        std::max(key(KeyCode::W), key(KeyCode::UpArrow)) - std::max(key(KeyCode::S), key(KeyCode::DownArrow));
-  }
-  return clampf(keys + (a ? a->virtualValue : 0.0f), -1, 1);
+  auto any = [&](const std::vector<KeyCode>& side) {
+    return std::any_of(side.begin(), side.end(),
+                       [&](KeyCode k) { return k != KeyCode::None && held[keyIndex(k)]; })
+               ? 1.0f
+               : 0.0f;
+  };
+  return clampf(any(a->keys.positive) - any(a->keys.negative) + a->virtualValue, -1, 1);
 }
+
+const Input::AxisKeys& Input::axisKeys(std::string_view name) {
+  static const AxisKeys kNone;
+  const AxisState* a = findAxis(name);
+  return a ? a->keys : kNone;
+}
+
+void Input::setAxisKeys(std::string_view name, AxisKeys keys) { axis(name).keys = std::move(keys); }
 
 void Input::setVirtualAxis(std::string_view name, float value) {
   axis(name).virtualValue = clampf(value, -1, 1);

@@ -8,8 +8,10 @@
 // for at least one frame, so a tap that starts and ends between two frames still shows Began in one frame
 // and Ended in the next.
 //
-// Named axes: "Horizontal" (A/D, Left/Right arrows) and "Vertical" (S/W, Down/Up arrows) read −1..1 from the
-// keys plus the value an on-screen joystick feeds, clamped. An override (scripted input) replaces both.
+// Named axes: "Horizontal" (A/D, Left/Right arrows, the direction pad) and "Vertical" (S/W, Down/Up arrows,
+// the direction pad) read −1..1 from their keys plus the value an on-screen joystick feeds, clamped. Which
+// keys feed an axis can be changed (the player's own bindings); reset() puts those defaults back. An override
+// (scripted input) replaces keys and joystick.
 
 #include <span>
 #include <string_view>
@@ -37,6 +39,15 @@ class Input {
   // Axes.
   /// The axes the keys and the on-screen joystick feed: "Horizontal" and "Vertical".
   static std::span<const std::string_view> namedAxes();
+  /// The keys that push a named axis towards −1 and towards +1.
+  struct AxisKeys {
+    std::vector<KeyCode> negative;
+    std::vector<KeyCode> positive;
+    bool operator==(const AxisKeys&) const = default;
+  };
+  static const AxisKeys& axisKeys(std::string_view name);
+  /// Which keys feed the axis from now on (any held key of a side counts as a full push that way).
+  static void setAxisKeys(std::string_view name, AxisKeys keys);
   /// −1..1; 0 for a name nothing feeds.
   static float getAxis(std::string_view name);
   /// The on-screen joystick's contribution to an axis (kept until changed).

@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard keys the game and the back ends name. Names are the ones the input script and logs use ("E",
-// "Space", "UpArrow", "Alpha1", "F11").
+// Keyboard keys and game controller buttons the game and the back ends name. Names are the ones the input
+// script and logs use ("E", "Space", "UpArrow", "Alpha1", "F11"; a controller's buttons "PadA", "PadStart",
+// "PadUp" for the direction pad). A controller button goes down and up like a key.
 
 #include <optional>
 #include <string_view>
@@ -70,11 +71,28 @@ enum class KeyCode {
   F10,
   F11,
   F12,
+  // A game controller's buttons, named by their place on the common layout (A the bottom face button).
+  PadA,
+  PadB,
+  PadX,
+  PadY,
+  PadBack,
+  PadStart,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadLeftStick,
+  PadRightStick,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
   Count
 };
 
 /// The key's name ("E", "Space"); empty for None and out-of-range values.
 std::string_view keyName(KeyCode key);
+/// True for a game controller's button (PadA..PadRight).
+constexpr bool isControllerButton(KeyCode key) { return key >= KeyCode::PadA && key <= KeyCode::PadRight; }
 /// The key of that name, letters in either case ("e" is E); empty when there is none.
 std::optional<KeyCode> keyFromName(std::string_view name);
 

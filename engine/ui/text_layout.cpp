@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/text.h"
@@ -117,6 +118,17 @@ float measureTextHeight(const Text& text, float width, float scale) {
   FontMetrics& metrics = FontMetrics::standard();
   const std::vector<LaidLine> lines = breakLines(layoutGlyphs(text, scale, metrics), width * scale);
   return linesHeight(lines, metrics) / scale;
+}
+
+float measureTextWidth(const Text& text, float scale) {
+  if (scale <= 0) return 0;
+  FontMetrics& metrics = FontMetrics::standard();
+  const std::vector<LaidGlyph> glyphs = layoutGlyphs(text, scale, metrics);
+  // Broken only at line ends: a width no line reaches.
+  float widest = 0;
+  for (const LaidLine& line : breakLines(glyphs, std::numeric_limits<float>::max()))
+    widest = std::max(widest, line.width);
+  return widest / scale;
 }
 
 }  // namespace nw

@@ -50,6 +50,9 @@ float linesHeight(const std::vector<LaidLine>& lines, const GlyphMetrics& metric
 /// The height, in canvas units, that `text` takes wrapped to `width` canvas units at `scale` pixels per
 /// canvas unit, measured with the standard font (FontMetrics::standard()).
 float measureTextHeight(const Text& text, float width, float scale);
+/// The width, in canvas units, of the widest line of `text` unwrapped (only its '\n' break it), measured
+/// the same way.
+float measureTextWidth(const Text& text, float scale);
 
 bool isCjk(uint32_t codepoint);
 /// UTF-8 to code points; malformed bytes read as U+FFFD.

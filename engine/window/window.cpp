@@ -61,6 +61,41 @@ KeyCode keyFromSdl(SDL_Keycode k) {
   }
 }
 
+KeyCode buttonFromSdl(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::PadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return KeyCode::PadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return KeyCode::PadRightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::PadRight;
+    default:
+      return KeyCode::None;
+  }
+}
+
 bool hasValue(const char* env) { return env != nullptr && *env != '\0'; }
 
 float stick(SDL_GameController* c, SDL_GameControllerAxis axis) {
@@ -220,6 +255,18 @@ bool Window::pumpEvents() {
           if (onKeyDown) onKeyDown(key);
         } else {
           Input::releaseKey(key);
+        }
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const KeyCode button = buttonFromSdl(e.cbutton.button);
+        if (button == KeyCode::None) break;
+        if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+          Input::pressKey(button);
+          if (onKeyDown) onKeyDown(button);
+        } else {
+          Input::releaseKey(button);
         }
         break;
       }

@@ -3,7 +3,8 @@
 // become touches; the left mouse button is finger 0, so buttons, the joystick and the look control work
 // with a mouse; keys go to Input as presses and releases; a game controller's left stick feeds the
 // "Horizontal" and "Vertical" axes and its right stick drags a touch of its own, as a finger on the view
-// would. The screen size follows the window's drawable size.
+// would; its buttons go to Input as keys of their own (PadA, PadStart, the direction pad...) and to
+// onKeyDown. The screen size follows the window's drawable size.
 
 #include <functional>
 #include <memory>
@@ -52,7 +53,7 @@ class Window {
   int height() const;
   /// The picture in the back buffer (call before swap), rows from the top.
   Texture readPixels() const;
-  /// Called for each key that goes down (not for repeats), after Input has been told.
+  /// Called for each key or controller button that goes down (not for repeats), after Input has been told.
   std::function<void(KeyCode)> onKeyDown;
 
  private:

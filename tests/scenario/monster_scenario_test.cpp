@@ -6,6 +6,8 @@
 
 #include "engine/scene/world.h"
 #include "scenario/building_scenario.h"
+#include "src/game/comfort/caption_board.h"
+#include "src/game/comfort/comfort_settings.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/ui_manager.h"
 #include "src/game/monster/monster_mind.h"
@@ -280,6 +282,37 @@ TEST_F(MonsterScenario, TheNurseForcesTheDoorSearchesTheRoomRemembersTheHideoutA
   ASSERT_GE(diedAt, flagAt[4]) << "the nurse never came back for the player";
   EXPECT_EQ(game::UIManager::Instance()->causeOfDeath->text,
             "MONSTER DISCOVERED YOUR HIDEOUT\nDON'T SIT IN A PLACE FOR TOO LONG");
+}
+
+// With captions on, a monster walking along the corridor to the player's right is captioned by the HUD's
+// board: its footsteps, marked right, on a line of the HUD.
+TEST_F(MonsterScenario, AMonsterWalkingToThePlayersRightIsCaptionedOnTheRight) {
+  game::ComfortSettings::set(game::ComfortOption::Captions, 1);
+  makePlayerInvisible();
+  // In the corridor facing its far wall (+z): the corridor runs off to his right (+x).
+  placePlayer(corridor(0, 2), 0);
+  game::MonsterMind* mind = wakeMonster(corridor(3, 2), 90);
+  ASSERT_NE(mind, nullptr);
+  ASSERT_TRUE(mind->getComponent<NavAgent>()->setDestination(corridor(9, 2)));
+  mind->currentActionTimer = 60;
+  auto* board = find("Captions")->getComponent<game::CaptionBoard>();
+  ASSERT_NE(board, nullptr);
+  std::vector<std::string> heard;
+  bool lineShown = false;
+  for (int frame = 0; frame < 4 * 60; ++frame) {
+    step();
+    for (const Ref<Text>& line : board->lines)
+      lineShown = lineShown ||
+                  (line->gameObject().activeInHierarchy() && line->text == "▶ Monster footsteps (right)");
+    for (const game::CaptionBoard::Shown& s : board->shown()) {
+      if (!s.text.starts_with("Monster")) continue;  // the rooms' own noises come and go meanwhile
+      EXPECT_EQ(s.direction, game::CaptionDirection::Right) << s.text << " at frame " << frame;
+      if (std::find(heard.begin(), heard.end(), s.text) == heard.end()) heard.push_back(s.text);
+    }
+  }
+  EXPECT_NE(std::find(heard.begin(), heard.end(), "Monster footsteps"), heard.end())
+      << "its steps were never captioned";
+  EXPECT_TRUE(lineShown) << "no line of the HUD showed the steps";
 }
 
 }  // namespace

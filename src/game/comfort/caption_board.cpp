@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_layout.h"
 #include "src/game/comfort/comfort_settings.h"
 
 namespace nw::game {
@@ -17,6 +18,11 @@ constexpr float kAudible = 0.02f;
 constexpr float kOtherFloor = 2.0f;
 /// Pixels between two caption lines.
 constexpr float kLineGap = 8;
+/// Pixels the backdrop reaches beyond its text on each side.
+constexpr float kBackdropMargin = 14;
+/// The backdrop's opacity for a sound heard faintly and fully: never so faint that the text loses it.
+constexpr float kBackdropFaint = 0.45f;
+constexpr float kBackdropFull = 0.7f;
 
 const char* directionText(CaptionDirection d, ComfortLanguage language) {
   const bool zh = language == ComfortLanguage::Chinese;
@@ -109,16 +115,39 @@ void CaptionBoard::gather() {
   if (shown_.size() > lines.size()) shown_.resize(lines.size());
 }
 
+void CaptionBoard::placeBackdrop(size_t line, float y, float height) {
+  Image* box = line < backdrops.size() ? backdrops[line].get() : nullptr;
+  if (!box) return;
+  const bool used = line < shown_.size();
+  if (box->gameObject().activeSelf() != used) box->gameObject().setActive(used);
+  const Text* text = line < lines.size() ? lines[line].get() : nullptr;
+  if (!used || !text) return;
+  if (measured_.size() < backdrops.size()) measured_.resize(backdrops.size());
+  Measured& m = measured_[line];
+  if (m.text != text->text || m.size != static_cast<float>(text->fontSize)) {
+    m.text = text->text;
+    m.size = static_cast<float>(text->fontSize);
+    m.width = measureTextWidth(*text, 1.0f);
+  }
+  box->color.a = kBackdropFaint + (kBackdropFull - kBackdropFaint) * shown_[line].heard;
+  if (RectTransform* rt = box->getComponent<RectTransform>()) {
+    rt->anchoredPosition.y = y;
+    rt->sizeDelta = {m.width + 2 * kBackdropMargin, height};
+  }
+}
+
 void CaptionBoard::lateUpdate() {
   gather();
   const float size = ComfortSettings::captionFontSize();
   float y = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    Text* text = lines[i].get();
-    if (!text) continue;
+  for (size_t i = 0; i < std::max(lines.size(), backdrops.size()); ++i) {
+    Text* text = i < lines.size() ? lines[i].get() : nullptr;
     const bool used = i < shown_.size();
-    if (text->gameObject().activeSelf() != used) text->gameObject().setActive(used);
-    if (!used) continue;
+    if (text && text->gameObject().activeSelf() != used) text->gameObject().setActive(used);
+    if (!text || !used) {
+      placeBackdrop(i, y, size + kLineGap);
+      continue;
+    }
     text->text = lineText(shown_[i]);
     text->fontSize = static_cast<int>(size);
     text->color.a = 0.3f + 0.7f * shown_[i].heard;
@@ -127,6 +156,7 @@ void CaptionBoard::lateUpdate() {
       rt->anchoredPosition.y = y;
       rt->sizeDelta.y = size + kLineGap;
     }
+    placeBackdrop(i, y, size + kLineGap);
     y += size + kLineGap;
   }
 }

@@ -5,7 +5,8 @@
 // the scene data. Each caption says where the sound comes from as the player's ears hear it (ahead, left,
 // right, behind; above or below for another floor), fades with distance as the sound does, and several at
 // once take one line each, the nearest lowest, never on top of each other. A sound past its source's
-// hearing distance has none.
+// hearing distance has none. Behind each line a dim box (its backdrop) as wide as the text keeps it readable
+// over a bright view.
 
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
 namespace nw::game {
@@ -47,11 +49,15 @@ class CaptionBoard : public Behaviour {
   std::vector<SoundCaption> captions;
   /// The caption lines, bottom first; their objects are shown while they hold a caption.
   std::vector<Ref<Text>> lines;
+  /// The dim box behind each line, by line (drawn before the lines: earlier in the scene); shown with its
+  /// line, as wide as its text and a margin.
+  std::vector<Ref<Image>> backdrops;
 
   template <class V>
   void reflect(V& v) {
     v("captions", captions);
     v("lines", lines);
+    v("backdrops", backdrops);
   }
 
   void lateUpdate() override;
@@ -72,7 +78,15 @@ class CaptionBoard : public Behaviour {
   /// The listener's transform: the one found last while it stays on, else searched for again, so a frame
   /// with captions does not walk the scene.
   const Transform* findEars();
+  void placeBackdrop(size_t line, float y, float height);
   std::vector<Shown> shown_;
+  /// The text and size each backdrop was last measured for, and the width found.
+  struct Measured {
+    std::string text;
+    float size = 0;
+    float width = 0;
+  };
+  std::vector<Measured> measured_;
   /// What the audio system reported this frame, kept between frames for its capacity.
   std::vector<AudioSystem::PlayingSound> playing_;
   Ref<AudioListener> listener_;

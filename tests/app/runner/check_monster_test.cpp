@@ -64,6 +64,9 @@ TEST(CheckMonster, TheShippedMonsterPassesAndEachBrokenPieceIsNamed) {
        "Monster/Eyes: the monster's eye camera has no sane frustum"},
       {"volume seen by rays", [](Json& r) { object(r, "Volume")["layer"] = 0; },
        "Monster/Volume: the monster's trigger volume is not on the layer rays ignore"},
+      {"a moan the HUD does not caption",
+       [](Json& r) { component(r, "Monster", "MonsterAudio")["moanSoundAlt"] = "ambient_drip"; },
+       "Monster: the monster's clip \"ambient_drip\" has no caption on the HUD"},
       {"a solid head",
        [](Json& r) {
          object(r, "Skull")["components"].push_back({{"type", "BoxCollider"}});
@@ -72,13 +75,24 @@ TEST(CheckMonster, TheShippedMonsterPassesAndEachBrokenPieceIsNamed) {
   };
   startEngine();
   const Json shipped = Json::parse(std::ifstream(NW_SOURCE_DIR "/content/templates/monster.json"));
+  // The clips the shipped HUD captions.
+  std::vector<std::string> captioned;
+  const Json hud = Json::parse(std::ifstream(NW_SOURCE_DIR "/content/templates/level_hud.json"));
+  std::function<void(const Json&)> gather = [&](const Json& o) {
+    for (const Json& c : o.value("components", Json::array()))
+      if (c.value("type", "") == "CaptionBoard")
+        for (const Json& caption : c["captions"]) captioned.push_back(caption["clip"]);
+    for (const Json& child : o.value("children", Json::array())) gather(child);
+  };
+  gather(hud["root"]);
+  ASSERT_FALSE(captioned.empty());
   nw::test::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Json file = shipped;
     c.breakIt(file["root"]);
     std::vector<std::string> failures;
-    checkMonster(dir.write("monster.json", file.dump(1)),
+    checkMonster(dir.write("monster.json", file.dump(1)), captioned,
                  [&](const SceneObject* where, const std::string& what) {
                    failures.push_back((where ? where->path() : std::string("template")) + ": " + what);
                  });

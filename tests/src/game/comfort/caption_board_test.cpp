@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/platform/settings.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_layout.h"
 #include "src/game/comfort/comfort_settings.h"
 #include "support/world_fixture.h"
 
@@ -23,6 +24,7 @@ class CaptionBoardTest : public nw::test::WorldTest {
   static constexpr Vec3 kEars{0, 7.6f, 0};
   CaptionBoard* board = nullptr;
   std::vector<Text*> lines;
+  std::vector<Image*> backdrops;
 
   void SetUp() override {
     WorldTest::SetUp();
@@ -37,6 +39,12 @@ class CaptionBoardTest : public nw::test::WorldTest {
     hud->addComponent<RectTransform>();
     board = hud->addComponent<CaptionBoard>();
     board->captions = {{"door_open", "Door opens", "开门声"}, {"locked_door", "Locked door rattles", ""}};
+    for (int i = 0; i < 3; ++i) {
+      SceneObject* box = make("Backdrop" + std::to_string(i), hud);
+      box->addComponent<RectTransform>();
+      backdrops.push_back(box->addComponent<Image>());
+      board->backdrops.emplace_back(backdrops.back());
+    }
     for (int i = 0; i < 3; ++i) {
       SceneObject* line = make("Line" + std::to_string(i), hud);
       line->addComponent<RectTransform>();
@@ -113,6 +121,21 @@ TEST_F(CaptionBoardTest, CaptionsFadeWithDistanceAndStackOneLineEachNearestLowes
         << "the lines do not overlap";
   }
 
+  // Each shown line has its dim box behind it, at its height and wider than its text; the unused one hides.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    const RectTransform* box = backdrops[i]->getComponent<RectTransform>();
+    const RectTransform* line = lines[i]->getComponent<RectTransform>();
+    EXPECT_TRUE(backdrops[i]->gameObject().activeSelf());
+    EXPECT_EQ(box->anchoredPosition.y, line->anchoredPosition.y);
+    EXPECT_EQ(box->sizeDelta.y, line->sizeDelta.y);
+    EXPECT_GT(box->sizeDelta.x, measureTextWidth(*lines[i], 1));
+    EXPECT_GE(backdrops[i]->color.a, 0.45f) << "dark enough over a bright view, even for a faint sound";
+  }
+  EXPECT_GT(backdrops[1]->getComponent<RectTransform>()->sizeDelta.x,
+            backdrops[0]->getComponent<RectTransform>()->sizeDelta.x)
+      << "the longer caption has the wider box";
+
   // Larger captions still keep apart; in Chinese the caption and its side are Chinese, and a caption
   // without a Chinese text stays English.
   ComfortSettings::set(ComfortOption::CaptionSize, 2);
@@ -127,6 +150,7 @@ TEST_F(CaptionBoardTest, CaptionsFadeWithDistanceAndStackOneLineEachNearestLowes
   step(1);
   EXPECT_TRUE(board->shown().empty());
   for (Text* line : lines) EXPECT_FALSE(line->gameObject().activeSelf());
+  for (Image* box : backdrops) EXPECT_FALSE(box->gameObject().activeSelf());
 }
 
 }  // namespace
