@@ -1,6 +1,8 @@
 // The building's own monsters at every level: the roster chooses one per floor in play, the player walks
 // into the first wake-up volume on his way, the greeting takes the view to the chosen monster and gives it
 // back, the monster prompt shows, the brain starts, and the player who stays standing in its view is caught.
+// At level 3 the volumes at the foot of the lower floors' stairs wake their floors' monsters, and floor 0's
+// scare slams every door of the building.
 
 #include <cmath>
 #include <string>
@@ -8,12 +10,17 @@
 
 #include "engine/render/camera.h"
 #include "scenario/building_scenario.h"
+#include "src/common/settings_keys.h"
 #include "src/game/level/ui_manager.h"
+#include "src/game/monster/girl_greet_special.h"
 #include "src/game/monster/monster_greet.h"
 #include "src/game/monster/monster_mind.h"
 #include "src/game/monster/monster_wake_up.h"
 #include "src/game/monster/monsters_manager.h"
+#include "src/game/player/player_boosters.h"
 #include "src/game/player/player_movement.h"
+#include "src/game/world/door_script.h"
+#include "src/game/world/doors_manager.h"
 
 namespace nw::scenario {
 namespace {
@@ -99,6 +106,63 @@ TEST_P(MonsterGreetingScenario, TheFirstWakeUpVolumeGreetsTheChosenMonsterWhoThe
   }
   ASSERT_GE(diedAfter, 0) << "the monster never caught the player";
   EXPECT_EQ(game::UIManager::Instance()->causeOfDeath->text, "怪物抓住了你");
+}
+
+TEST_F(BuildingScenario, AtLevel3EachLowerFloorsVolumeWakesItsMonsterAndTheGirlsScareSlamsEveryDoor) {
+  Settings::setInt(game::keys::kTMonsterInfo, 1);  // seen before: no prompt between the greetings
+  loadBuilding(3);
+  ASSERT_TRUE(UI::clickButtonOn("TLevel3Close"));
+  play(0.2f);
+  auto* boosters = game::PlayerBoosters::Instance();
+  boosters->invincible_on = true;
+  boosters->invincible_timer = 1000;
+  auto* roster = game::MonstersManager::Instance();
+  std::vector<game::MonsterWakeUp*> volumes;
+  for (SceneObject* root : world().allRoots()) root->getComponentsInChildren<game::MonsterWakeUp>(volumes);
+  for (int floor : {1, 0}) {
+    SCOPED_TRACE(floor);
+    game::MonsterGreet* chosen = nullptr;
+    for (const auto& ref : roster->candidates(floor))
+      if (ref && ref->inCharge) chosen = ref.get();
+    ASSERT_NE(chosen, nullptr);
+    game::MonsterWakeUp* volume = nullptr;
+    for (game::MonsterWakeUp* v : volumes)
+      for (const auto& c : v->correspondents)
+        if (c.get() == chosen && !volume) volume = v;
+    ASSERT_NE(volume, nullptr);
+    // Set down in the volume as if he had walked down the stairs into it.
+    Vec3 at = volume->transform().position();
+    at.y = chosen->transform().position().y;
+    placePlayer(at, 0);
+    play(0.2f);
+    EXPECT_FALSE(volume->gameObject().activeSelf());
+    for (int frame = 0; frame < 60 * 10 && !chosen->brain->enabled(); ++frame) step();
+    EXPECT_TRUE(chosen->brain->enabled());
+    EXPECT_NEAR(find("Player")->transform().eulerAngles().y,
+                std::fmod(chosen->playerEndRotationY + 360.0f, 360.0f), 0.01f);
+  }
+
+  // Floor 0's scare, a little further on: 1.5 s after its volume every door of the building is shut.
+  game::GirlGreetSpecial* girl = world().findObjectOfType<game::GirlGreetSpecial>();
+  ASSERT_NE(girl, nullptr);
+  std::vector<game::DoorScript*> doors;
+  const auto* manager = game::DoorsManager::Instance();
+  for (const auto* list : {&manager->doors0, &manager->doors1, &manager->doors2})
+    for (const auto& d : *list) doors.push_back(d.get());
+  doors.front()->Trigger();
+  play(1.0f);
+  ASSERT_TRUE(doors.front()->isOpened);
+  for (game::MonsterWakeUp* v : volumes)
+    for (const auto& c : v->correspondents)
+      if (c.get() == girl) {
+        Vec3 at = v->transform().position();
+        at.y -= 1;
+        placePlayer(at, 0);
+      }
+  play(0.2f);
+  EXPECT_GT(girl->waitForIt(), 0);
+  play(1.5f);
+  for (const game::DoorScript* d : doors) EXPECT_FALSE(d->isOpened) << d->gameObject().name();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, MonsterGreetingScenario, ::testing::Values(1, 2, 3),
