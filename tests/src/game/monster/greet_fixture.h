@@ -1,8 +1,8 @@
 #pragma once
-// The monster's small building with what a greeting needs around it: the level flow, the HUD's two panels,
-// the tutorial with its monster prompt, the player's camera tagged "MainCamera" on his head, and greeting
-// candidates (a monster body each, with an animator whose turns last `kTurnLength` and fall back to "idle",
-// a disabled brain and a close-up camera whose object starts inactive).
+// The monster's small building with what a greeting needs around it: the roster (empty), the level flow, the
+// HUD's two panels, the tutorial with its monster prompt, the player's camera tagged "MainCamera" on his
+// head, and greeting candidates (a monster body each, with an animator whose turns last `kTurnLength` and
+// fall back to "idle", a disabled brain and a close-up camera whose object starts inactive).
 
 #include <memory>
 #include <string>
@@ -26,6 +26,7 @@ class GreetTest : public MonsterTest {
   static constexpr float kTurnLength = 0.5f;  // s
   static constexpr float kCloseUpFov = 60;    // degrees
 
+  MonstersManager* roster = nullptr;
   GameManager* gm = nullptr;
   UIManager* ui = nullptr;
   TutorialManager* tutorial = nullptr;
@@ -36,6 +37,9 @@ class GreetTest : public MonsterTest {
 
   void SetUp() override {
     MonsterTest::SetUp();
+    // The roster comes before the level flow in scene order: only the level flow's wake order lets the
+    // roster read the level.
+    roster = make("Roster")->addComponent<MonstersManager>();
     SceneObject* game = make("Game");
     gm = game->addComponent<GameManager>();
     ui = game->addComponent<UIManager>();

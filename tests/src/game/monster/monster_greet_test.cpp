@@ -13,7 +13,6 @@ class MonsterGreetTest : public GreetTest {
  protected:
   MonsterGreet* greet = nullptr;
   SceneObject* monsterBody = nullptr;
-  MonstersManager* roster = nullptr;
 
   void prepare(bool activateBody = true, bool withAnimator = true, bool withIdle = true) {
     greet = candidate("Candidate", {0, 0, 6}, activateBody, withAnimator, withIdle);
@@ -21,7 +20,6 @@ class MonsterGreetTest : public GreetTest {
     greet->minFOV = 35;
     greet->playerEndRotationY = 0;
     greet->delayBeforeActivation = 0.5f;
-    roster = make("Roster")->addComponent<MonstersManager>();
     roster->floor2 = {greet};
     body->transform().setEulerAngles({0, 270, 0});
   }

@@ -10,14 +10,11 @@ namespace {
 /// Two candidates per floor, the first of each floor standing visible, the second shown only when woken.
 class MonstersManagerTest : public GreetTest {
  protected:
-  MonstersManager* roster = nullptr;
   std::vector<MonsterGreet*> floors[3];
 
   void SetUp() override {
     GreetTest::SetUp();
     for (auto& f : floors) f.clear();
-    // The roster comes first in scene order: only the level flow's wake order lets it read the level.
-    roster = make("Roster")->addComponent<MonstersManager>();
     for (int f = 0; f < 3; ++f) {
       for (int i = 0; i < 2; ++i) {
         MonsterGreet* g = candidate("M" + std::to_string(f) + std::to_string(i),
