@@ -359,6 +359,8 @@ int main(int argc, char** argv) {
   wav("monster_moan_2", moan(101, 92, 2.8f), 0.8f);
   wav("monster_moan_3", moan(102, 130, 1.6f), 0.8f);
   wav("monster_scream", reverb(moan(103, 260, 1.4f), 1.0f, 0.3f), 0.9f);
+  // The girl's call from somewhere on the lowest floor, just before every door slams.
+  wav("girl_laugh", reverb(moan(104, 440, 1.6f), 1.6f, 0.45f), 0.7f);
 
   // Ambience.
   wav("lamp_buzz", lampBuzz(), 0.3f);

@@ -12,6 +12,7 @@
 #include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
 #include "app/runner/check_queries.h"
+#include "app/runner/check_roster.h"
 #include "app/runner/engine_setup.h"
 #include "app/runner/picture_check.h"
 #include "engine/content/scene_file.h"
@@ -38,9 +39,6 @@ namespace {
 using game::DoorScript;
 using game::HideoutScript;
 using game::KeyScript;
-
-/// How far a point may lie from the mesh and still count as on it, m.
-constexpr float kOnMesh = 1.6f;
 
 class Check {
  public:
@@ -230,16 +228,6 @@ Levels collectPlaces(game::DoorsManager& doors, game::KeysManager& keys) {
     }
   }
   return lv;
-}
-
-void setDoorways(game::DoorsManager& doors, bool closed) {
-  for (const auto* list : {&doors.doors0, &doors.doors1, &doors.doors2})
-    for (const auto& d : *list) {
-      if (!d) continue;
-      NavDoorway* w =
-          d->doorway ? d->doorway.get() : d->gameObject().getComponentInChildren<NavDoorway>(true);
-      if (w) w->setOpen(!closed);
-    }
 }
 
 /// With every door open, every place can be walked to from the start.
@@ -598,6 +586,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   findRooms(lv, *doors);
   if (check.failures() == 0) checkLevels(check, lv, *doors, *keys);
   summary(check, lv, *doors, *keys);
+  checkRoster([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkMonster(options.monsterTemplate, captionedClips(),
                [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkMenu(options.menuScene,

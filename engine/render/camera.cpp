@@ -24,6 +24,18 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+Camera* Camera::current() {
+  auto& cameras = enabledCameras();
+  std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
+  Camera* best = nullptr;
+  for (const auto& ref : cameras) {
+    Camera* c = ref.get();
+    if (!c->isActiveAndEnabled() || !(c->display || c->gameObject().compareTag(kMainCameraTag))) continue;
+    if (!best || c->depth > best->depth) best = c;
+  }
+  return best;
+}
+
 Mat4 Camera::projectionMatrix() const {
   return Mat4::perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }

@@ -25,10 +25,18 @@ class Camera final : public Behaviour {
   /// Distances of the near and far clip planes in front of the camera, metres.
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
+  /// Drawn to the screen while active and enabled, as a camera tagged "MainCamera" always is; others (a
+  /// monster's eyes) only serve as a field of view.
+  bool display = false;
+  /// Of the cameras drawn, the one with the highest depth is on screen (equal depths: the first enabled).
+  float depth = 0;
 
   /// The first enabled camera, in the order they were enabled, on an active object tagged "MainCamera";
   /// null when there is none.
   static Camera* main();
+  /// The camera the screen shows: of the active, enabled cameras tagged "MainCamera" or set to `display`, the
+  /// one with the highest depth, the first enabled between equals; null when there is none.
+  static Camera* current();
 
   /// Camera space (looking along +z) to clip space.
   Mat4 projectionMatrix() const;
@@ -46,6 +54,8 @@ class Camera final : public Behaviour {
     v("aspect", aspect);
     v("nearClipPlane", nearClipPlane);
     v("farClipPlane", farClipPlane);
+    v("display", display);
+    v("depth", depth);
   }
 };
 

@@ -273,7 +273,7 @@ void SceneRenderer::drawView(int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(std::sqrt(look.fogColor.r), std::sqrt(look.fogColor.g), std::sqrt(look.fogColor.b), 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::current();
   if (!camera || width <= 0 || height <= 0) return;
   camera->aspect = static_cast<float>(width) / static_cast<float>(height);
   const Transform& eye = camera->transform();

@@ -32,30 +32,6 @@ std::optional<size_t> pickIndexByKeys(const std::vector<float>& keys, Filter&& a
   return std::nullopt;
 }
 
-/// Index of the chosen element among `count`, or nothing when no element passes.
-template <typename Filter>
-std::optional<size_t> pickIndexByRandomKeys(size_t count, Filter&& accept) {
-  std::vector<float> keys(count);
-  for (float& k : keys) k = Random::value();
-  return pickIndexByKeys(keys, accept);
-}
-
-inline std::optional<size_t> pickIndexByRandomKeys(size_t count) {
-  return pickIndexByRandomKeys(count, [](size_t) { return true; });
-}
-
-/// The chosen element of `items`, or null.
-template <typename T, typename Filter>
-T* pickByRandomKeys(std::vector<T>& items, Filter&& accept) {
-  auto i = pickIndexByRandomKeys(items.size(), [&](size_t k) { return accept(items[k]); });
-  return i ? &items[*i] : nullptr;
-}
-
-template <typename T>
-T* pickByRandomKeys(std::vector<T>& items) {
-  return pickByRandomKeys(items, [](const T&) { return true; });
-}
-
 /// The same choice without building a list: offer the candidates in list order; each draws its key (or
 /// brings one), the lowest key wins and equal keys keep the earlier candidate. Allocates nothing.
 template <typename T>
@@ -77,6 +53,36 @@ class RandomKeyPick {
   std::optional<T> chosen_;
   float best_ = 0;
 };
+
+/// Index of the chosen element among `count`, or nothing when no element passes. The first element of the
+/// key order that passes is the passing one with the lowest key (equal keys: the earlier), so it is found
+/// without building the order: one pass, nothing allocated (a footstep picks its clip this way every stride).
+template <typename Filter>
+std::optional<size_t> pickIndexByRandomKeys(size_t count, Filter&& accept) {
+  RandomKeyPick<size_t> pick;
+  for (size_t i = 0; i < count; ++i) {
+    const float key = Random::value();
+    if (accept(i)) pick.offer(i, key);
+  }
+  if (pick.empty()) return std::nullopt;
+  return pick.chosen();
+}
+
+inline std::optional<size_t> pickIndexByRandomKeys(size_t count) {
+  return pickIndexByRandomKeys(count, [](size_t) { return true; });
+}
+
+/// The chosen element of `items`, or null.
+template <typename T, typename Filter>
+T* pickByRandomKeys(std::vector<T>& items, Filter&& accept) {
+  auto i = pickIndexByRandomKeys(items.size(), [&](size_t k) { return accept(items[k]); });
+  return i ? &items[*i] : nullptr;
+}
+
+template <typename T>
+T* pickByRandomKeys(std::vector<T>& items) {
+  return pickByRandomKeys(items, [](const T&) { return true; });
+}
 
 /// The same draws kept for a search: each of `count` candidates draws its key in list order and the
 /// candidates are put in key order (equal keys keep list order), so that a caller can try them one after

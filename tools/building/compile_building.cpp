@@ -17,6 +17,7 @@
 #include <stb/stb_image_write.h>
 
 #include "tools/building/building.h"
+#include "tools/building/monster_cast.h"
 
 namespace nw::building {
 namespace {
@@ -446,7 +447,7 @@ bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
   return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
-Json scene(const Building& b) {
+Json scene(const Building& b, const MonsterCast& monsters) {
   Json objects = Json::array();
   objects.push_back({{"template", "level_hud"}});
   objects.push_back({{"name", "NavSettings"}, {"components", Json::array({{{"type", "NavSettings"}}})}});
@@ -510,6 +511,7 @@ Json scene(const Building& b) {
                        {"id", "floor" + std::to_string(fl)},
                        {"children", children}});
   }
+  objects.push_back(monstersRoot(b, monsters));
   const Floor& sf = b.floors[static_cast<size_t>(b.startFloor)];
   Point p = cellCentre(sf, b.start);
   objects.push_back({{"template", "player"}, {"transform", {{"position", vec(p.x, p.y, p.z)}}}});
@@ -539,6 +541,11 @@ int main(int argc, char** argv) {
     std::cerr << "nightward-building: " << error << "\n";
     return 1;
   }
+  MonsterCast monsters;
+  if (!readMonsterCast(b, monsters, error)) {
+    std::cerr << "nightward-building: " << error << "\n";
+    return 1;
+  }
   for (const KeySpot& s : b.spots)
     if (!s.reachable) {
       std::cerr << "nightward-building: key spot " << s.id << " cannot be reached from the start\n";
@@ -550,7 +557,7 @@ int main(int argc, char** argv) {
   const std::string scenePath = (fs::path(out) / "scenes" / "building.json").string();
   {
     std::ofstream file(scenePath + ".tmp", std::ios::binary);
-    file << scene(b).dump(1) << "\n";
+    file << scene(b, monsters).dump(1) << "\n";
     if (!file) {
       std::cerr << "nightward-building: " << scenePath << ": cannot be written\n";
       return 1;

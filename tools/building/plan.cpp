@@ -64,6 +64,7 @@ bool loadFloor(const std::string& dir, int number, Floor& out, std::string& erro
 
   std::string side;
   if (!readText(base + ".json", side, error)) return false;
+  out.sidecar = side;
   nlohmann::json j = nlohmann::json::parse(side, nullptr, false);
   if (!j.is_object()) {
     error = base + ".json: not a JSON object";

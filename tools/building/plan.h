@@ -28,6 +28,7 @@ struct Floor {
   float height = 3;     // floor to ceiling
   std::vector<std::string> rows;
   std::map<Cell, DoorProps> doorProps;  // keyed by the first cell of a door run
+  std::string sidecar;                  // the sidecar's text, for what other parts of the tool read from it
 
   char at(int col, int row) const;
   int width() const;
@@ -43,9 +44,13 @@ inline bool isDoor(char c) { return c == 'd' || c == 'D'; }
 inline bool isStair(char c) { return c == '<' || c == '>' || c == '^' || c == 'v'; }
 inline bool isExit(char c) { return c >= '1' && c <= '3'; }
 inline bool isHideout(char c) { return c == 'w' || c == 'u'; }
+/// The monsters' floor cells (monster_cast.h): a greeting candidate, a wake-up volume, the girl's scare, a
+/// wanderer.
+inline bool isMonsterCell(char c) { return c == 'G' || c == 'Z' || c == 'Y' || c == 'X'; }
 /// A cell with a floor slab a person stands on (doors, spots, exits and lamps included).
 inline bool isWalkable(char c) {
-  return c == '.' || c == 'P' || c == 'k' || c == 'L' || c == 'f' || isDoor(c) || isExit(c);
+  return c == '.' || c == 'P' || c == 'k' || c == 'L' || c == 'f' || isDoor(c) || isExit(c) ||
+         isMonsterCell(c);
 }
 
 }  // namespace nw::building

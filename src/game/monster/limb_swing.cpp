@@ -29,7 +29,7 @@ void LimbSwing::awake() {
 
 void LimbSwing::lateUpdate() {
   const Animator* a = animator.get();
-  const bool walking = a && a->getBool("Walking");
+  const bool walking = a && a->getBool(parameter) == swingWhile;
   pose(walking ? amplitude * std::sin(2.0f * std::numbers::pi_v<float> * a->normalizedTime()) : 0.0f);
 }
 

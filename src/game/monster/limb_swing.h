@@ -1,8 +1,10 @@
 #pragma once
-// Swings a figure's limbs about their local x axis while the animator's bool "Walking" is true, in step with
+// Swings a figure's limbs about their local x axis while the animator's bool `parameter` ("Walking" unless
+// scene data names another) reads `swingWhile` (true unless set otherwise), in step with
 // the animator's state (one full swing per playing of the walk, so the footfall events land at the ends of
 // the swing); while it is false the limbs stand at rest.
 
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -24,6 +26,9 @@ class LimbSwing : public Behaviour {
   std::vector<Ref<Transform>> backward;
   /// Largest swing, degrees.
   float amplitude = 25;
+  /// The animator's bool that tells walking, and the value it has while the figure walks.
+  std::string parameter = "Walking";
+  bool swingWhile = true;
 
   template <class V>
   void reflect(V& v) {
@@ -31,6 +36,8 @@ class LimbSwing : public Behaviour {
     v("forward", forward);
     v("backward", backward);
     v("amplitude", amplitude);
+    v("parameter", parameter);
+    v("swingWhile", swingWhile);
   }
 
   void awake() override;

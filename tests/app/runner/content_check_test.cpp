@@ -157,6 +157,28 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
          for (Json& c : (*named(scene, "hideout1_29_5"))["components"])
            if (c["type"] == "HideoutScript") c["nearestDoor"] = "@door1_29_7";
        }},
+      {"a candidate standing in a room off the corridor of its wake-up volume", keepPlans,
+       "FAIL Monsters/greet2_13_8: a door stands between the candidate and its wake-up volume", nullptr,
+       [](Json& scene) {
+         // Floor 2's room south of the corridor, behind door2_10_9.
+         (*named(scene, "greet2_13_8"))["transform"]["position"] = Json::array({9.5, 6, 12.5});
+       }},
+      {"a floor in play with one candidate", keepPlans,
+       "FAIL scene: MonstersManager: floor 1 is in play and needs two candidates or more, it has 1", nullptr,
+       [](Json& scene) {
+         for (Json& c : (*named(scene, "Monsters"))["components"])
+           if (c["type"] == "MonstersManager") c["floor1"] = Json::array({"@greet1_15_7"});
+       }},
+      {"a monster no faster than the player in a chase", keepPlans,
+       "FAIL Monsters/greet0_24_7: the candidate must patrol slower and chase faster than the player walks",
+       nullptr,
+       [](Json& scene) { (*named(scene, "greet0_24_7"))["overrides"]["MonsterMind"]["chaseSpeed"] = 3.5; }},
+      {"a wake-up volume waking nothing", keepPlans,
+       "FAIL Monsters/wakeup1_7_7: the wake-up volume names no candidate", nullptr,
+       [](Json& scene) {
+         for (Json& c : (*named(scene, "wakeup1_7_7"))["components"])
+           if (c["type"] == "MonsterWakeUp") c["correspondents"] = Json::array();
+       }},
       {"a wall picture that is not there", keepPlans,
        "FAIL floor2/Wall_0_0: MeshRenderer.material.texture: no picture \"no_such_plaster\" (", nullptr,
        [](Json& scene) {

@@ -41,6 +41,32 @@ TEST_F(CameraTest, MainCameraIsTheFirstEnabledOneTaggedSo) {
   EXPECT_EQ(Camera::main(), view);
 }
 
+TEST_F(CameraTest, TheScreenShowsTheDeepestDisplayedCameraWhileItIsActiveElseTheMainOne) {
+  auto* eyes = make("Eyes")->addComponent<Camera>();  // a field of view only
+  eyes->depth = 50;
+  auto* head = make("Head");
+  head->setTag("MainCamera");
+  auto* view = head->addComponent<Camera>();
+  auto* zoomer = make("Zoomer");
+  auto* close = zoomer->addComponent<Camera>();
+  close->display = true;
+  close->depth = 1;
+  close->fieldOfView = 35;
+  zoomer->setActive(false);
+  wake();
+  EXPECT_EQ(Camera::current(), view);
+  zoomer->setActive(true);
+  EXPECT_EQ(Camera::current(), close);
+  EXPECT_EQ(Camera::main(), view) << "the close-up is not the main camera";
+  close->depth = 0;
+  EXPECT_EQ(Camera::current(), view) << "equal depths: the first enabled";
+  close->depth = 1;
+  zoomer->setActive(false);
+  EXPECT_EQ(Camera::current(), view);
+  head->setActive(false);
+  EXPECT_EQ(Camera::current(), nullptr) << "the eyes are never drawn";
+}
+
 TEST_F(CameraTest, ProjectionMapsTheFrustumCornersToTheClipCube) {
   auto* cam = make("Cam")->addComponent<Camera>();
   cam->fieldOfView = 90;
