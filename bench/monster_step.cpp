@@ -70,9 +70,15 @@ class MonsterBuilding {
     Settings::setInt(game::keys::kLevel, 3);
     World& world = World::get();
     std::string error;
-    if (!world.loadSceneNow(1, &error)) return;
+    if (!world.loadSceneNow(1, &error)) {
+      problem = "the building did not load: " + error;
+      return;
+    }
     world.frame(kFrame);
-    if (!UI::clickButtonOn("TLevel3Close")) return;
+    if (!UI::clickButtonOn("TLevel3Close")) {
+      problem = "the level-3 intro has no close button";
+      return;
+    }
     for (int i = 0; i < 10; ++i) world.frame(kFrame);
 
     if (auto* boosters = game::PlayerBoosters::Instance()) {
@@ -80,16 +86,25 @@ class MonsterBuilding {
       boosters->invincible_timer = 1e9f;
     }
     std::unique_ptr<SceneObject> original = SceneFiles::loadTemplate("templates/monster.json", error);
-    if (!original) return;
+    if (!original) {
+      problem = "the monster template did not load: " + error;
+      return;
+    }
     std::vector<Vec3> spots;
     if (const game::KeysManager* keys = game::KeysManager::Instance())
       for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0})
         for (const auto& k : *floor)
           if (const game::KeyScript* key = k.get()) spots.push_back(key->transform().position());
-    if (spots.empty()) return;
+    if (spots.empty()) {
+      problem = "the building has no key spots";
+      return;
+    }
     for (int i = 0; i < count; ++i) place(*original, spots[static_cast<size_t>(i) % spots.size()], awake);
     SceneObject* player = world.findWithTag("Player");
-    if (!player) return;
+    if (!player) {
+      problem = "the building has no player";
+      return;
+    }
     chaser = place(*original, player->transform().position() + Vec3{0, 0, 1.5f}, true);
     chaser->noticeSoundDistance = 1e6f;
     ready = true;
@@ -120,6 +135,8 @@ class MonsterBuilding {
   }
   static constexpr float kFrame = 1.0f / 60.0f;
   bool ready = false;
+  /// Why the building is not ready.
+  std::string problem;
 
  private:
   game::MonsterMind* place(const SceneObject& original, const Vec3& at, bool awake) {
@@ -137,7 +154,7 @@ void monsterStep(benchmark::State& state, bool awake) {
   Log::disableForRest();
   MonsterBuilding building(static_cast<int>(state.range(0)), awake);
   if (!building.ready) {
-    state.SkipWithError("the building or the monster template did not load");
+    state.SkipWithError(building.problem.c_str());
     return;
   }
   World& world = World::get();
