@@ -65,9 +65,9 @@ using namespace nw;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// The building at level 3 with a fixed seed, its intro closed and the player invincible for good; false when
-/// it did not load.
-bool loadLevel3() {
+/// The building at level 3 with a fixed seed, its intro closed and the player invincible for good; false, with
+/// the reason in `problem`, when it did not load.
+bool loadLevel3(std::string& problem) {
   runner::startEngine();
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nightward-monster-bench";
   std::filesystem::create_directories(dir);
@@ -81,12 +81,21 @@ bool loadLevel3() {
   Settings::setInt(game::keys::kTMonsterInfo, 1);  // the monster prompt would freeze the game
   World& world = World::get();
   std::string error;
-  if (!world.loadSceneNow(1, &error)) return false;
+  if (!world.loadSceneNow(1, &error)) {
+    problem = "the building did not load: " + error;
+    return false;
+  }
   world.frame(kFrame);
-  if (!UI::clickButtonOn("TLevel3Close")) return false;
+  if (!UI::clickButtonOn("TLevel3Close")) {
+    problem = "the level-3 intro has no close button";
+    return false;
+  }
   for (int i = 0; i < 10; ++i) world.frame(kFrame);
   auto* boosters = game::PlayerBoosters::Instance();
-  if (!boosters) return false;
+  if (!boosters) {
+    problem = "the building has no player";
+    return false;
+  }
   boosters->invincible_on = true;
   boosters->invincible_timer = 1e9f;
   return true;
@@ -104,20 +113,29 @@ void unloadLevel() {
 class MonsterBuilding {
  public:
   MonsterBuilding(int count, bool awake) {
-    if (!loadLevel3()) return;
+    if (!loadLevel3(problem)) return;
     World& world = World::get();
     std::string error;
     std::unique_ptr<SceneObject> original = SceneFiles::loadTemplate("templates/monster.json", error);
-    if (!original) return;
+    if (!original) {
+      problem = "the monster template did not load: " + error;
+      return;
+    }
     std::vector<Vec3> spots;
     if (const game::KeysManager* keys = game::KeysManager::Instance())
       for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0})
         for (const auto& k : *floor)
           if (const game::KeyScript* key = k.get()) spots.push_back(key->transform().position());
-    if (spots.empty()) return;
+    if (spots.empty()) {
+      problem = "the building has no key spots";
+      return;
+    }
     for (int i = 0; i < count; ++i) place(*original, spots[static_cast<size_t>(i) % spots.size()], awake);
     SceneObject* player = world.findWithTag("Player");
-    if (!player) return;
+    if (!player) {
+      problem = "the building has no player";
+      return;
+    }
     chaser = place(*original, player->transform().position() + Vec3{0, 0, 1.5f}, true);
     chaser->noticeSoundDistance = 1e6f;
     ready = true;
@@ -143,6 +161,8 @@ class MonsterBuilding {
   Ref<game::MonsterMind> chaser;
   ~MonsterBuilding() { unloadLevel(); }
   bool ready = false;
+  /// Why the building is not ready.
+  std::string problem;
 
  private:
   game::MonsterMind* place(const SceneObject& original, const Vec3& at, bool awake) {
@@ -160,7 +180,7 @@ void monsterStep(benchmark::State& state, bool awake) {
   Log::disableForRest();
   MonsterBuilding building(static_cast<int>(state.range(0)), awake);
   if (!building.ready) {
-    state.SkipWithError("the building or the monster template did not load");
+    state.SkipWithError(building.problem.c_str());
     return;
   }
   World& world = World::get();
@@ -193,8 +213,8 @@ void level3Step(benchmark::State& state, bool awake) {
   struct Unload {
     ~Unload() { unloadLevel(); }
   } unload;
-  if (!loadLevel3()) {
-    state.SkipWithError("the building did not load");
+  if (std::string problem; !loadLevel3(problem)) {
+    state.SkipWithError(problem.c_str());
     return;
   }
   World& world = World::get();

@@ -224,10 +224,10 @@ bool NavAgent::warp(const Vec3& position) {
   return true;
 }
 
-bool NavAgent::canReach(const Vec3& target) {
+bool NavAgent::canReach(const Vec3& target, const NavDoorway* alsoLocked) {
   if (!isActiveAndEnabled() || !sync()) return false;
   const dtPathCorridor& c = state_->corridor;
-  return NavMesh::get().reachesFrom(c.getFirstPoly(), toVec(c.getPos()), target, doorRule);
+  return NavMesh::get().reachesFrom(c.getFirstPoly(), toVec(c.getPos()), target, doorRule, alsoLocked);
 }
 
 bool NavAgent::isOnNavMesh() { return isActiveAndEnabled() && sync(); }

@@ -10,11 +10,11 @@
 // arriving there ends the path like any arrival (hasPath() false) while pathStatus() stays Partial.
 //
 // Doorways (NavDoorway): `doorRule` says how the agent's paths treat closed ones. With CutAtClosed the path
-// ends in front of the first closed doorway on the way (pathStatus() Cut, cutAt() that doorway); arriving
-// there ends the path like any arrival. Whatever the rule, the agent never walks or is pushed into a closed
-// doorway; one that closes around it puts it back on the nearest surface outside. A doorway that opens or
-// closes makes the agent plan again only when its path passes through it, was cut at it, or (StopAtClosed)
-// ends short of its target.
+// goes around closed doorways where it can, and otherwise ends in front of the first closed doorway on the
+// way (pathStatus() Cut, cutAt() that doorway); arriving there ends the path like any arrival. Whatever the
+// rule, the agent never walks or is pushed into a closed doorway; one that closes around it puts it back on
+// the nearest surface outside. A doorway that opens or closes makes the agent plan again only when its path
+// passes through it, was cut at it, or (StopAtClosed) ends short of its target.
 
 #include <memory>
 
@@ -87,8 +87,9 @@ class NavAgent : public Behaviour {
   /// when no mesh is near.
   bool warp(const Vec3& position);
   /// Whether the agent, by its doorRule, can walk from where it stands to `target` without passing a locked
-  /// doorway (NavMesh::reaches). False when it is disabled or off the mesh. Allocates nothing.
-  bool canReach(const Vec3& target);
+  /// doorway, `alsoLocked` counted as one while it is closed (NavMesh::reaches). False when it is disabled or
+  /// off the mesh. Allocates nothing.
+  bool canReach(const Vec3& target, const NavDoorway* alsoLocked = nullptr);
   /// True when the agent stands on the current mesh.
   bool isOnNavMesh();
   /// Current velocity along the path, m/s (zero when pushed by relative moves only).

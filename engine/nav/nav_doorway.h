@@ -7,12 +7,15 @@
 // What walkers make of a closed doorway (see NavDoorRule):
 // - StopAtClosed (the default of NavAgent and of NavMesh::findPath): a wall. Paths go around it, moves stop
 //   at its edge.
-// - CutAtClosed: paths are planned through it and end at its edge, in the middle of the side the walker
-//   comes from (NavPathStatus::Cut, NavAgent::cutAt()). Moves stop at its edge like everyone's.
+// - CutAtClosed: passing it is dear (its area costs NavRuntime's kClosedDoorwayCost a metre), so a path
+//   goes around it where there is a way around; a path that must pass it ends at its edge, in the middle of
+//   the side the walker comes from (NavPathStatus::Cut, NavAgent::cutAt()). Moves stop at its edge like
+//   everyone's.
 // A doorway can also be marked locked (setLocked): a second flag on its polygons, set while it is locked and
 // closed. No walker's path or move reads it; the reach queries (NavMesh::reaches, NavAgent::canReach) treat
 // such a doorway as a wall, so a walker can tell the places it may get to from those behind a door nobody
-// will open for it. A locked doorway that stands open is passed like any open one.
+// will open for it (a query may name one more doorway to count as locked: a door this walker will not
+// open). A locked doorway that stands open is passed like any open one.
 // When a doorway closes, every agent standing inside it is put back on the nearest surface outside it; when
 // it opens or closes, agents whose path passes through it, was cut at it or ended short of its target plan
 // again, the others keep their paths.

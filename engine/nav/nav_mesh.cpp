@@ -292,16 +292,27 @@ NavPathStatus NavMesh::findPath(const Vec3& from, const Vec3& to, NavPath& out, 
   return out.status;
 }
 
-bool NavMesh::reaches(const Vec3& from, const Vec3& to, NavDoorRule rule) {
+bool NavMesh::reaches(const Vec3& from, const Vec3& to, NavDoorRule rule, const NavDoorway* alsoLocked) {
   if (!ensureMesh()) return false;
   applyPendingCarves();
   Vec3 start;
   const dtPolyRef startRef = nearestPoly(from, locateExtents(), start);
-  return reachesFrom(startRef, start, to, rule);
+  return reachesFrom(startRef, start, to, rule, alsoLocked);
 }
 
-bool NavMesh::reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule) {
+bool NavMesh::reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule,
+                          const NavDoorway* alsoLocked) {
   if (!startRef || !runtime_->loaded()) return false;
+  // The extra doorway is locked for this one search only: its polygons get their own flags back after it.
+  const bool lockForSearch =
+      alsoLocked && !alsoLocked->open_ && !alsoLocked->locked_ && alsoLocked->polysVersion_ == version_;
+  if (lockForSearch) flagDoorway(*alsoLocked, true);
+  const bool reached = searchReach(startRef, start, to, rule);
+  if (lockForSearch) flagDoorway(*alsoLocked);
+  return reached;
+}
+
+bool NavMesh::searchReach(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule) {
   Vec3 target;
   const dtPolyRef endRef = nearestPoly(to, destinationExtents(), target, rule, true);
   if (!endRef) return false;
@@ -387,7 +398,8 @@ void NavMesh::refreshDoorways() {
       const dtMeshTile* tile = nullptr;
       const dtPoly* poly = nullptr;
       if (dtStatusFailed(mesh->getTileAndPolyByRef(doorwayQuery_[static_cast<size_t>(i)], &tile, &poly)) ||
-          poly->getArea() != kNavDoorwayArea || poly->vertCount == 0)
+          (poly->getArea() != kNavDoorwayArea && poly->getArea() != detail::NavRuntime::kClosedDoorwayArea) ||
+          poly->vertCount == 0)
         continue;
       Vec3 middle{0, 0, 0};
       for (int k = 0; k < poly->vertCount; ++k) {
@@ -401,12 +413,18 @@ void NavMesh::refreshDoorways() {
   }
 }
 
-void NavMesh::flagDoorway(const NavDoorway& doorway) {
+void NavMesh::flagDoorway(const NavDoorway& doorway, bool asLocked) {
   using detail::NavRuntime;
+  const bool locked = doorway.locked_ || asLocked;
   const unsigned short flags =
       NavRuntime::kWalkFlag | NavRuntime::kDoorwayFlag |
-      (doorway.open_ ? 0 : NavRuntime::kClosedFlag | (doorway.locked_ ? NavRuntime::kLockedFlag : 0));
-  for (unsigned int ref : doorway.polys_) runtime_->mesh()->setPolyFlags(ref, flags);
+      (doorway.open_ ? 0 : NavRuntime::kClosedFlag | (locked ? NavRuntime::kLockedFlag : 0));
+  const unsigned char area = doorway.open_ ? kNavDoorwayArea : NavRuntime::kClosedDoorwayArea;
+  dtNavMesh* mesh = runtime_->mesh();
+  for (unsigned int ref : doorway.polys_) {
+    mesh->setPolyFlags(ref, flags);
+    mesh->setPolyArea(ref, area);
+  }
 }
 
 NavDoorway* NavMesh::doorwayOf(unsigned int ref) {

@@ -74,9 +74,11 @@ class NavMesh : public EngineSystem {
                          NavDoorRule rule = NavDoorRule::StopAtClosed, NavDoorway** cutAt = nullptr);
   /// Whether a walker of `rule` gets from near `from` to `to`'s point on the mesh without passing a locked
   /// doorway (NavDoorway::setLocked, while closed): to this query those are walls, the other doorways are
-  /// what `rule` makes them (CutAtClosed: passable, open or closed). A target inside a locked doorway counts
-  /// by the nearest surface outside it. One path search in the service's buffers; allocates nothing.
-  bool reaches(const Vec3& from, const Vec3& to, NavDoorRule rule = NavDoorRule::StopAtClosed);
+  /// what `rule` makes them (CutAtClosed: passable, open or closed). `alsoLocked`, when given, counts as
+  /// locked too while it is closed (a door this walker will not open). A target inside a locked doorway
+  /// counts by the nearest surface outside it. One path search in the service's buffers; allocates nothing.
+  bool reaches(const Vec3& from, const Vec3& to, NavDoorRule rule = NavDoorRule::StopAtClosed,
+               const NavDoorway* alsoLocked = nullptr);
   /// Nearest point on the mesh within `maxDistance` m of `point`, over all areas; nothing when there is none.
   std::optional<NavHit> samplePosition(const Vec3& point, float maxDistance);
 
@@ -108,7 +110,10 @@ class NavMesh : public EngineSystem {
   unsigned int nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest,
                            NavDoorRule rule = NavDoorRule::StopAtClosed, bool lockedAsWalls = false);
   /// reaches() from a known start polygon and point on it.
-  bool reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule);
+  bool reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule,
+                   const NavDoorway* alsoLocked);
+  /// The search of reachesFrom under the doorway flags as they stand.
+  bool searchReach(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule);
   /// Half extents used to find the polygon an agent stands on (or the nearest one to step back onto).
   Vec3 locateExtents() const;
   /// Half extents used to find a destination on the mesh.
@@ -129,7 +134,8 @@ class NavMesh : public EngineSystem {
   void doorwayLockChanged(NavDoorway& doorway);
   /// Finds the polygons of doorways not yet found in the current mesh and flags them.
   void refreshDoorways();
-  void flagDoorway(const NavDoorway& doorway);
+  /// Writes the doorway's flags and area into its polygons; `asLocked` flags it locked whatever its lock.
+  void flagDoorway(const NavDoorway& doorway, bool asLocked = false);
   /// The doorway whose polygons include `ref`; null when none.
   NavDoorway* doorwayOf(unsigned int ref);
   /// Middle of the edge between two neighbouring polygons; false when they share none.

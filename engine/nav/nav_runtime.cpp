@@ -92,6 +92,7 @@ NavRuntime::NavRuntime() : parts_(std::make_unique<Parts>()) {
   parts_->filter.setExcludeFlags(kClosedFlag);
   parts_->throughDoors.setIncludeFlags(kWalkFlag);
   parts_->throughDoors.setExcludeFlags(0);
+  parts_->throughDoors.setAreaCost(kClosedDoorwayArea, kClosedDoorwayCost);
   parts_->filterNoLocked.setIncludeFlags(kWalkFlag);
   parts_->filterNoLocked.setExcludeFlags(kClosedFlag | kLockedFlag);
   parts_->throughUnlockedDoors.setIncludeFlags(kWalkFlag);

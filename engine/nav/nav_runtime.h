@@ -40,6 +40,13 @@ class NavRuntime {
   /// Poly flag of a doorway that is closed and locked (NavDoorway::setLocked), beside kClosedFlag. Only the
   /// reach queries read it: to them these polygons are walls whatever the walker's rule.
   static constexpr unsigned short kLockedFlag = 8;
+  /// Area id of a closed doorway's polygons while it is closed (kNavDoorwayArea while open), so that
+  /// CutAtClosed paths can be charged for passing it.
+  static constexpr unsigned char kClosedDoorwayArea = 2;
+  /// What a metre inside a closed doorway costs a CutAtClosed path, in metres of open floor: a way around a
+  /// closed door is taken unless it is longer by about this times the doorway's depth. Paths whose only way
+  /// is through the doorway still take it (and are cut in front of it).
+  static constexpr float kClosedDoorwayCost = 50.0f;
   static constexpr int kMaxQueryNodes = 4096;
 
   NavRuntime();
@@ -59,7 +66,8 @@ class NavRuntime {
   /// NavDoorRule::StopAtClosed.
   const dtQueryFilter* filter() const;
   /// The filter paths of walkers of `rule` are planned with; with `lockedAsWalls` it also keeps out locked
-  /// doorways (the reach queries).
+  /// doorways (the reach queries). CutAtClosed paths pay kClosedDoorwayCost inside closed doorways; the
+  /// reach queries pay nothing extra (only whether the target is reached counts).
   const dtQueryFilter* pathFilter(NavDoorRule rule, bool lockedAsWalls = false) const;
 
   /// Queues a carve and returns its handle; 0 when the cache holds no more obstacles.

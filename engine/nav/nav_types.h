@@ -19,8 +19,9 @@ enum class NavDoorRule : uint8_t {
   /// A closed doorway is a wall: paths go around it (or end at the reachable point nearest the target), and
   /// moves stop at it.
   StopAtClosed,
-  /// Paths are planned through doorways whatever their state and end at the first closed one on the way,
-  /// in the middle of the edge where the walker would step into it. Moves still stop at closed doorways.
+  /// Paths are planned through doorways whatever their state, a closed one at a high cost (a way around it
+  /// is taken where there is one), and end at the first closed one on the way, in the middle of the edge
+  /// where the walker would step into it. Moves still stop at closed doorways.
   CutAtClosed,
 };
 

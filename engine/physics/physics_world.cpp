@@ -636,6 +636,8 @@ struct PhysicsWorld::Impl {
     const float length = std::min(maxDistance, reach);
     std::vector<uint32_t>& candidates = rayCandidates;
     candidates.clear();
+    // Room for every collider at once: no ray allocates once the world has stopped growing.
+    candidates.reserve(colliders.size());
     RayCandidates cb;
     cb.out = &candidates;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);

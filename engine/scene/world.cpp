@@ -31,6 +31,7 @@ void World::reset() {
   w.routines_.clear();
   for (auto& l : w.lists_) l.clear();
   w.pendingStarts_.clear();
+  w.startBatch_.clear();
   w.pendingDestroy_.clear();
   w.active_ = std::make_unique<Scene>("Empty", -1);
   w.active_->awake_ = true;
@@ -259,9 +260,13 @@ void World::runList(int which) {
 }
 
 void World::flushStarts() {
+  if (pendingStarts_.empty()) return;
+  // The two lists trade storage, so that a steady frame allocates nothing; a start that flushes again from
+  // inside finds no spare list and merely allocates one.
+  std::vector<Ref<Behaviour>> batch = std::move(startBatch_);
   while (!pendingStarts_.empty()) {
-    auto batch = std::move(pendingStarts_);
-    pendingStarts_.clear();
+    batch.clear();
+    batch.swap(pendingStarts_);
     for (auto& ref : batch) {
       Behaviour* b = ref.get();
       if (!b) continue;
@@ -272,6 +277,8 @@ void World::flushStarts() {
       if (b->onEnableCalled_) addToLists(*b);
     }
   }
+  batch.clear();
+  startBatch_ = std::move(batch);
 }
 
 // ---- routines --------------------------------------------------------------------------------------------

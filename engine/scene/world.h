@@ -169,6 +169,8 @@ class World {
   std::vector<Behaviour*> lists_[3];
   bool dirty_[3] = {false, false, false};
   std::vector<Ref<Behaviour>> pendingStarts_;
+  /// The storage of the last batch of starts, kept for the next one.
+  std::vector<Ref<Behaviour>> startBatch_;
   std::vector<Ref<Object>> pendingDestroy_;
   struct RoutineRecord {
     Routine::Handle handle;

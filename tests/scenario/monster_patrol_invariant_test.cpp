@@ -1,14 +1,10 @@
-// Ten simulated minutes of level 3 with the player hidden: the monsters of the three floors keep moving.
-// None stands still longer than its longest pause and a second, none stays in one place (a room) for a
-// whole minute. At level 3 every monster's route points cover all three floors while the floors' exit
-// doors stay locked (the player has no card key): its random routes take only the points it can reach
-// without a locked door, or it would stand at that door, choosing points behind it again and again.
-//
-// Switched off: a monster whose chance to open a closed door failed draws no more for that door until it
-// has drawn at another, yet its random routes still take points behind it (the door is only closed), so it
-// pauses there again and again (up to 10 s with seeds 1 to 3). And a point that can be reached around a
-// door is still walked to through it when that way is shorter, so the path is cut at that door (locked or
-// given up on) once more: two pauses in a row, 4.1 s.
+// Ten simulated minutes of level 3 with the player hidden for good, three seeds: the monsters of the three
+// floors keep moving. None stands still longer than its longest pause (the ordinary pause, the pretended
+// opening, or waiting to force a door and the pause after it) and a second, and none stays within half a
+// room of one place for a whole minute. Their route points cover all three floors while the floors' exit
+// doors stay locked, so this holds only because a random route leads somewhere the monster can walk:
+// never to where it stands, never behind a locked door or behind the closed door it has just given up
+// opening, and around a closed door wherever there is a way around it.
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +23,7 @@ namespace {
 
 class MonsterPatrolInvariant : public BuildingScenario, public ::testing::WithParamInterface<int> {};
 
-TEST_P(MonsterPatrolInvariant, DISABLED_AwakeMonstersNeverStandStillLongAndNeverStayInOneRoomForAMinute) {
+TEST_P(MonsterPatrolInvariant, AwakeMonstersNeverStandStillLongAndNeverStayInOneRoomForAMinute) {
   Random::seed(static_cast<uint64_t>(GetParam()));
   loadBuilding(3);
   ASSERT_TRUE(UI::clickButtonOn("TLevel3Close"));

@@ -86,7 +86,8 @@ void ZURHZshow::update() {
   float now = Time::realtimeSinceStartup();
   if (timer == 0) timer = now + p;
   if (timer <= now) {
-    Log::info("Показ рекламы по интервалу " + formatFloat(p) + " секунд");
+    // Formatted only for a line that is written: the log is off for most of a run.
+    if (Log::enabled()) Log::info("Показ рекламы по интервалу " + formatFloat(p) + " секунд");
     timer = now + p;
   }
 }

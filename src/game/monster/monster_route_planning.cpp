@@ -65,13 +65,20 @@ Transform* MonsterMind::pickAnyReachable() {
     if (Transform* point = ref.get()) routeCandidates_.push_back(point);
   routeOrder_.draw(routeCandidates_.size());
   if (routeOrder_.empty()) return nullptr;
-  // At level 3 the points of the other floors lie behind their exit doors, locked until the player has the
-  // card keys: a route there would end at that door again and again.
+  // A route must lead somewhere: the point the monster stands at (it has just arrived there, or stands at
+  // that door) would only give it a second pause. At level 3 the points of the other floors lie behind
+  // their exit doors, locked until the player has the card keys: a route there would end at that door again
+  // and again. The same holds for the closed door this monster last had its chance to open at: it does not
+  // try that door again until it has tried another, so to its routes the door is locked.
   if (NavAgent* agent = myAgent.get()) {
+    const Vec3 here = transform().position();
+    const DoorScript* givenUp = doorWhichJustTriedToOpenWhilePatroling.get();
+    const NavDoorway* givenUpWay = givenUp ? givenUp->doorway.get() : nullptr;
     const size_t tries = std::min(routeOrder_.size(), static_cast<size_t>(kMaxReachQueries));
     for (size_t rank = 0; rank < tries; ++rank) {
       Transform* point = routeCandidates_[routeOrder_[rank]];
-      if (agent->canReach(point->position())) return point;
+      if (distance(point->position(), here) < kNearRoutePoint) continue;
+      if (agent->canReach(point->position(), givenUpWay)) return point;
     }
   }
   return routeCandidates_[routeOrder_[0]];

@@ -6,6 +6,9 @@
 namespace nw::game {
 
 void LampLight::onEnable() {
+  // Room for the longest burst, so that no burst allocates.
+  oneSparkle.reserve(MAX_SPARKLE_AMOUNT - 1);
+  initSparkle.reserve(MAX_SPARKLE_AMOUNT - 1);
   show(false);
   isBlinking = false;
   uniTimer = Random::range(MIN_TIME_OFF, MAX_TIME_OFF);

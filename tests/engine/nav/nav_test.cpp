@@ -167,6 +167,56 @@ TEST_F(NavTest, AClosedDoorwayIsAWallForOneRuleAndCutsThePathOfTheOther) {
   EXPECT_EQ(mesh().version(), version) << "opening and closing rebuilds nothing";
 }
 
+TEST_F(NavTest, ACutPathGoesAroundAClosedDoorwayWhenThereIsAWayAround) {
+  // A second way from room A to room B without a door: the walls north of the door gap and of the
+  // corridor give way to a floor x 8..10, z 5..8, longer than the way through the door.
+  SceneObject& level = door_->transform().parent()->gameObject();
+  level.findChild("Box7")->setActive(false);
+  level.findChild("Box12")->setActive(false);
+  SceneObject* passage = make("Passage");
+  passage->transform().setPosition({9, -0.1f, 6.5f});
+  auto* floor = passage->addComponent<NavSurface>();
+  floor->size = {2, 0.2f, 3};
+  wake();
+  constexpr auto Cut = NavDoorRule::CutAtClosed;
+  struct Case {
+    const char* name;
+    bool closed;
+    Vec3 to;
+    NavPathStatus expected;
+    bool throughDoor;  // where the path passes x = 8: the door gap, or the passage north of it
+  };
+  const Case cases[] = {
+      {"open: through the door, the shorter way", false, kRoomB, NavPathStatus::Complete, true},
+      {"closed: around it", true, kRoomB, NavPathStatus::Complete, false},
+      {"closed, the target inside it: cut in front of it", true, {8, 0, 4}, NavPathStatus::Cut, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDoorClosed(c.closed);
+    NavPath path;
+    NavDoorway* cutAt = nullptr;
+    ASSERT_EQ(mesh().findPath(kEastOfInnerWall, c.to, path, Cut, &cutAt), c.expected);
+    if (c.expected == NavPathStatus::Cut) {
+      expectAtDoorwayEdge(path.corners.back(), 7.4f);
+      EXPECT_EQ(cutAt, door_);
+      continue;
+    }
+    EXPECT_LT(distance(flat(path.corners.back()), c.to), 0.05f);
+    const auto crossings = crossingsAtX(path, 8);
+    ASSERT_EQ(crossings.size(), 1u);
+    if (c.throughDoor) {
+      EXPECT_LT(crossings[0], 4.6f);
+    } else {
+      EXPECT_GT(crossings[0], 5.0f);
+    }
+  }
+  // The player's rule is unchanged: the closed door is a wall, the way around is taken.
+  setDoorClosed(true);
+  NavPath path;
+  EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Complete);
+}
+
 TEST_F(NavTest, TheReachQueryTakesALockedClosedDoorwayForAWallAndLeavesPathsAlone) {
   struct Case {
     const char* name;
@@ -174,6 +224,7 @@ TEST_F(NavTest, TheReachQueryTakesALockedClosedDoorwayForAWallAndLeavesPathsAlon
     bool closed, locked;
     Vec3 to;
     bool reached;
+    bool lockedForThisWalker = false;  // the query's own extra locked doorway
   };
   constexpr auto Stop = NavDoorRule::StopAtClosed;
   constexpr auto Cut = NavDoorRule::CutAtClosed;
@@ -186,6 +237,9 @@ TEST_F(NavTest, TheReachQueryTakesALockedClosedDoorwayForAWallAndLeavesPathsAlon
       {"locked but open: passed by the other rule", Stop, false, true, kRoomB, true},
       {"nothing locked on the way", Cut, true, true, kWestOfInnerWall, true},
       {"a target inside the locked doorway: its own side counts", Cut, true, true, {8, 0, 4}, true},
+      {"closed, locked for this walker only: a wall", Cut, true, false, kRoomB, false, true},
+      {"open, locked for this walker only: passed", Cut, false, false, kRoomB, true, true},
+      {"closed, locked for this walker, nothing on the way", Cut, true, false, kWestOfInnerWall, true, true},
   };
   wake();
   ASSERT_TRUE(mesh().hasMesh());
@@ -197,12 +251,17 @@ TEST_F(NavTest, TheReachQueryTakesALockedClosedDoorwayForAWallAndLeavesPathsAlon
     setDoorClosed(c.closed);
     door_->setLocked(c.locked);
     agent->doorRule = c.rule;
-    EXPECT_EQ(mesh().reaches(kEastOfInnerWall, c.to, c.rule), c.reached);
-    EXPECT_EQ(agent->canReach(c.to), c.reached);
-    // The lock changes no path: the cut rule still plans up to the closed door.
+    const NavDoorway* own = c.lockedForThisWalker ? door_ : nullptr;
+    EXPECT_EQ(mesh().reaches(kEastOfInnerWall, c.to, c.rule, own), c.reached);
+    EXPECT_EQ(agent->canReach(c.to, own), c.reached);
+    // The lock changes no path (nor does a query's own lock outlast it): the cut rule still plans up to the
+    // closed door, and the next query without it sees the doorway as it is.
     NavPath path;
     if (c.closed && c.rule == Cut) {
       EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path, Cut), NavPathStatus::Cut);
+    }
+    if (own) {
+      EXPECT_EQ(mesh().reaches(kEastOfInnerWall, kRoomB, c.rule), !c.locked);
     }
   }
   EXPECT_EQ(mesh().version(), version) << "locking and unlocking rebuilds nothing";

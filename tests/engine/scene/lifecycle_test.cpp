@@ -16,9 +16,13 @@ class Recorder : public Behaviour {
   explicit Recorder(std::string name = "?") : id(std::move(name)) {}
   std::string id;
   std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onStart;
   void awake() override { events.push_back(id + ":awake"); }
   void onEnable() override { events.push_back(id + ":enable"); }
-  void start() override { events.push_back(id + ":start"); }
+  void start() override {
+    events.push_back(id + ":start");
+    if (onStart) onStart(*this);
+  }
   void update() override {
     events.push_back(id + ":update");
     if (onUpdate) onUpdate(*this);
@@ -164,6 +168,22 @@ const Scenario kScenarios[] = {
      },
      {"K:awake", "K:enable", "A:disable", "K:disable", "A:destroy", "K:destroy", "M:awake", "M:enable",
       "M:disable", "M:destroy"}},
+    {"EnabledFromAStartStartsBeforeTheFirstUpdateAndSoOnEveryFrame",
+     [](LifecycleTest& lt, World&) {
+       auto* a = lt.rec("a", "A");
+       auto* b = lt.rec("b", "B");
+       auto* c = lt.rec("c", "C");
+       b->setEnabled(false);
+       c->setEnabled(false);
+       a->onStart = [b](Recorder&) { b->setEnabled(true); };
+       lt.wake();
+       lt.step();
+       // A later frame starts what is enabled then, with the start lists' storage of the first.
+       c->setEnabled(true);
+       lt.step();
+     },
+     {"A:awake", "A:enable", "B:awake", "C:awake", "A:start", "B:enable", "B:start", "A:update", "B:update",
+      "C:enable", "C:start", "A:update", "B:update", "C:update"}},
     {"DisabledFromOnEnableNeverStarts",
      [](LifecycleTest& lt, World&) {
        auto* a = lt.rec("a", "A");

@@ -322,5 +322,23 @@ TEST_F(MonsterReachableRouteTest, TheRandomRouteSkipsPointsBehindLockedDoorsUnle
   EXPECT_EQ(unlockedChoices.size(), 2u) << "the seeds draw both rooms";
 }
 
+TEST_F(MonsterReachableRouteTest, TheRandomRouteSkipsTheDoorItGaveUpOpeningAndThePlaceItStandsAt) {
+  ASSERT_TRUE(NavMesh::get().hasMesh());
+  Transform* here = &make("Here")->transform();
+  here->setPosition(kMonsterAt + Vec3{0.5f, 0, 0});
+  mind->allThePossibleRoutePoints = {here, inLeft, inRight};
+  for (uint64_t seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    mind->doorWhichJustTriedToOpenWhilePatroling = nullptr;
+    EXPECT_NE(pick(seed, false, false), "none") << "the point it stands at is no route";
+    // Its chance to open the left door was drawn and failed: it will not try that door again, so to its
+    // routes the door is locked.
+    mind->doorWhichJustTriedToOpenWhilePatroling = left;
+    EXPECT_EQ(pick(seed, false, false), "right");
+    mind->doorWhichJustTriedToOpenWhilePatroling = right;
+    EXPECT_EQ(pick(seed, false, false), "left");
+  }
+}
+
 }  // namespace
 }  // namespace nw::game::test
