@@ -167,12 +167,15 @@ void LevelBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
   }
   p->m_aabbMin = aabbMin;
   p->m_aabbMax = aabbMax;
-  if (static_cast<FixedProxy*>(p)->pending >= 0) return;
-  btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  fixed_.update(p->leaf, volume);
-  pairWith(m_sets[0], p, volume);
-  pairWith(m_sets[1], p, volume);
-  m_needcleanup = true;  // the pairs it left are removed by Bullet's clean-up
+  auto* fixed = static_cast<FixedProxy*>(p);
+  if (fixed->pending >= 0) return;
+  // Out of the tree until the next query, with the others moved meanwhile: many moved at once are built in
+  // one pass, as a level's are.
+  fixed_.remove(fixed->leaf);
+  fixed->leaf = nullptr;
+  fixed->pending = static_cast<int>(pending_.size());
+  pending_.push_back(fixed);
+  m_needcleanup = true;  // the pairs it left are removed by Bullet's clean-up, after the next query
 }
 
 void LevelBroadphase::pairWith(btDbvt& tree, btDbvtProxy* proxy, const btDbvtVolume& volume) {

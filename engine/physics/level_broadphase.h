@@ -4,8 +4,9 @@
 // row (or stacked in one place) turn into lists; and removing a proxy searches every pair of the world,
 // twice. A level loads thousands of static colliders at once and never pairs two of them, so here:
 // - proxies of the fixed group (static colliders) live in a tree of their own, are gathered while the
-//   level loads and built into that tree in one balanced pass when the next step, ray or box query comes
-//   (inserted one by one when only a few arrive), and are met only with the moving proxies;
+//   level loads (or when placed anew) and built into that tree in one balanced pass when the next step,
+//   ray or box query comes (inserted one by one when only a few arrive), and are met only with the moving
+//   proxies;
 // - moving proxies are Bullet's as before, and are also met with the fixed tree when they move;
 // - the pair cache counts each proxy's pairs, so that removing a proxy without pairs costs nothing, and a
 //   fixed proxy's pairs (with moving proxies only) are found through the moving trees, not by searching.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "support/world_fixture.h"
@@ -12,9 +13,10 @@
 namespace nw {
 namespace {
 
-// Levels that hold many colliders in one place: loading them, the steps after and unloading cost what the
-// colliders number, not its square. Each layout is built inactive, as a scene file builds it, switched on at
-// once with a kinematic sensor standing inside the first collider, stepped, and unloaded.
+// Levels that hold many colliders in one place: loading them, the steps after, moving them all and unloading
+// cost what the colliders number, not its square. Each layout is built inactive, as a scene file builds it,
+// switched on at once with a kinematic sensor standing inside the first collider, stepped, moved away from
+// the sensor and back, and unloaded.
 class ColliderCostTest : public test::WorldTest {
  protected:
   struct Layout {
@@ -44,6 +46,15 @@ class ColliderCostTest : public test::WorldTest {
     root->setActive(true);
     step(5, Time::fixedDeltaTime);
     EXPECT_EQ(PhysicsWorld::get().contactCount(), layout.contacts) << layout.name;
+    // All moved together (as a script might move a part of the level) and back under the sensor.
+    root->transform().setPosition({0, 0, 1});
+    Physics::syncTransforms();
+    step(1, Time::fixedDeltaTime);
+    EXPECT_EQ(PhysicsWorld::get().contactCount(), 0u) << layout.name;
+    root->transform().setPosition({0, 0, 0});
+    Physics::syncTransforms();
+    step(1, Time::fixedDeltaTime);
+    EXPECT_EQ(PhysicsWorld::get().contactCount(), layout.contacts) << layout.name;
     EXPECT_EQ(PhysicsWorld::get().colliderCount(), size_t{kColliders} + 1) << layout.name;
     World::reset();
     EXPECT_EQ(PhysicsWorld::get().colliderCount(), 0u) << layout.name;
@@ -54,7 +65,7 @@ class ColliderCostTest : public test::WorldTest {
 
 TEST_F(ColliderCostTest, StackedVolumesAndLongRowsLoadInLinearTime) {
   const Layout kLayouts[] = {
-      // Bullet met every new volume with all those under it, and each removal searched every pair.
+      // Bullet met every new or moved volume with all those under it, and each removal searched every pair.
       {"trigger volumes stacked in one place", true,
        [](int) {
          return Vec3{0, 0, 0};
@@ -69,7 +80,7 @@ TEST_F(ColliderCostTest, StackedVolumesAndLongRowsLoadInLinearTime) {
   };
   for (const Layout& layout : kLayouts) {
     const double seconds = loadStepAndUnload(layout);
-    // About a second each with the sanitizers; 26 s and 15 s before.
+    // About two seconds with the sanitizers, twice that for twice the colliders; 52 s and 24 s before.
     EXPECT_LT(seconds, 6.0) << layout.name;
     World::get().beginScene("Test");
   }
