@@ -1,6 +1,6 @@
 // Physics: one fixed step with 10 moving bodies among 300 or 3000 static trigger volumes. The static
 // volumes never pair with each other and sit in the broadphase's static tree, so the step should cost
-// about the same whatever the level holds.
+// about the same whatever the level holds. And the load of many static colliders at once.
 
 #include <benchmark/benchmark.h>
 
@@ -80,5 +80,39 @@ void BM_TriggerStep(benchmark::State& state) {
   World::reset();
 }
 BENCHMARK(BM_TriggerStep)->Arg(300)->Arg(3000);
+
+// Loading, stepping and unloading N static colliders that arrive together, with one kinematic sensor inside
+// the first: stacked in one place (range 1 = 0) or in one straight row of touching boxes (1). Twice the
+// colliders should cost about twice the time.
+void BM_LoadColliders(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool row = state.range(1) != 0;
+  for (auto _ : state) {
+    World::reset();
+    World& world = World::get();
+    world.beginScene("PhysicsBench");
+    SceneObject* root = world.createObject("Level");
+    root->setActive(false);
+    for (int i = 0; i < count; ++i) {
+      SceneObject* o = world.createObject("Box", &root->transform());
+      o->transform().setPosition({row ? static_cast<float>(i) : 0.0f, 0, 0});
+      o->addComponent<BoxCollider>()->isTrigger = !row;
+    }
+    SceneObject* sensor = world.createObject("Sensor");
+    sensor->addComponent<Rigidbody>()->isKinematic = true;
+    auto* box = sensor->addComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = {0.2f, 0.2f, 0.2f};
+    world.wakeActiveScene();
+    root->setActive(true);
+    for (int i = 0; i < 5; ++i) PhysicsWorld::get().step(Time::fixedDeltaTime);
+    state.counters["contacts"] = static_cast<double>(PhysicsWorld::get().contactCount());
+    World::reset();
+  }
+}
+BENCHMARK(BM_LoadColliders)
+    ->ArgsProduct({{10000, 20000, 40000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

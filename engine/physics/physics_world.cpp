@@ -9,6 +9,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/level_broadphase.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_box.h"
 #include "engine/scene/scene_object.h"
@@ -115,7 +116,8 @@ struct PhysicsWorld::Impl {
 
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  CountingPairCache pairCache;
+  LevelBroadphase broadphase{&pairCache, kGroupStatic};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
@@ -132,6 +134,7 @@ struct PhysicsWorld::Impl {
   // ancestors only, not every component of each (an object may carry thousands of colliders).
   std::unordered_map<const SceneObject*, std::vector<BodyId>> bodiesOn;
   std::vector<Contact> contacts;  // sorted
+  bool contactsStale = false;     // some may name removed colliders
   std::vector<Contact> scratch;
   std::vector<uint32_t> rayCandidates;
   std::vector<Ref<Behaviour>> deliveryTargets;
@@ -252,6 +255,15 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  /// Drops the contacts of removed colliders, without exit events.
+  void dropStaleContacts() {
+    if (!contactsStale) return;
+    contactsStale = false;
+    contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
+                                  [&](const Contact& c) { return !liveCollider(c.a) || !liveCollider(c.b); }),
+                   contacts.end());
+  }
+
   void dropContactsOf(BodyId id) {
     contacts.erase(std::remove_if(contacts.begin(), contacts.end(),
                                   [&](const Contact& c) { return c.a == id || c.b == id; }),
@@ -294,7 +306,7 @@ struct PhysicsWorld::Impl {
       b->shapeDirty = true;
     }
     setMoving(id.index, false);
-    dropContactsOf(id);
+    contactsStale = true;  // its contacts go at the next step (a level unloading removes thousands)
     s->collider = nullptr;
     s->placed = false;
     s->object.reset();
@@ -581,6 +593,7 @@ struct PhysicsWorld::Impl {
       }
     }
     findContacts();
+    dropStaleContacts();
     // The events' storage is kept from step to step, as the contact lists are.
     std::vector<Event> events;
     events.swap(stepEvents);
@@ -724,7 +737,10 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   return impl_->raycast(origin, direction, maxDistance, layerMask);
 }
 
-size_t PhysicsWorld::contactCount() const { return impl_->contacts.size(); }
+size_t PhysicsWorld::contactCount() const {
+  impl_->dropStaleContacts();
+  return impl_->contacts.size();
+}
 
 size_t PhysicsWorld::colliderCount() const {
   return impl_->colliders.size() - 1 - impl_->freeColliders.size();

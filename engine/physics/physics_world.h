@@ -17,8 +17,9 @@
 //
 // Bullet objects: every collider is a collision object in one discrete dynamics world (static, or kinematic
 // when attached to a rigid body); a dynamic rigid body adds one simulated body whose compound shape copies
-// its solid colliders. Static pairs are never formed (collision groups), so a step costs what the moving
-// colliders touch, not what the level holds.
+// its solid colliders. Static colliders live in a broadphase tree of their own, built in one pass when a
+// level's colliders arrive together, and meet moving ones only (level_broadphase.h), so loading and a step
+// cost what the moving colliders touch, not what the level holds.
 
 #include <cstddef>
 #include <memory>

@@ -1,8 +1,11 @@
 #include "engine/ui/font_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/file_read.h"
+#include "engine/ui/font_table_check.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
@@ -13,6 +16,7 @@ namespace {
 // The game's font is about 5 MB.
 constexpr size_t kMaxFontBytes = size_t{64} << 20;
 constexpr uint32_t kMaxTables = 256;
+constexpr uint32_t kLastCodepoint = 0x10FFFF;
 
 uint32_t u32(const std::vector<unsigned char>& b, size_t at) {
   return (static_cast<uint32_t>(b[at]) << 24) | (static_cast<uint32_t>(b[at + 1]) << 16) |
@@ -64,20 +68,6 @@ bool checkFontBytes(const std::vector<unsigned char>& bytes, int& faceOffset, st
   return true;
 }
 
-bool readFontFile(const std::string& path, std::vector<unsigned char>& bytes, int& faceOffset,
-                  std::string& error) {
-  std::string raw;
-  if (!readRegularFile(path, kMaxFontBytes, raw, error)) return false;
-  std::vector<unsigned char> data(raw.begin(), raw.end());
-  std::string why;
-  if (!checkFontBytes(data, faceOffset, why)) {
-    error = path + ": " + why;
-    return false;
-  }
-  bytes = std::move(data);
-  return true;
-}
-
 const stbtt_fontinfo* FontFace::info() const {
   return reinterpret_cast<const stbtt_fontinfo*>(infoStorage.data());
 }
@@ -90,19 +80,101 @@ float FontFace::lineHeight(int pixelSize) const {
   return static_cast<float>(ascent - descent + lineGap) * scale(pixelSize);
 }
 
-bool loadFontFace(const std::string& path, FontFace& face, std::string& error) {
-  FontFace read;
+int FontFace::glyphIndex(uint32_t codepoint) const {
+  // The character map may name any number (a group's start plus the offset in it): what lies past the
+  // glyphs the checks covered is the missing glyph.
+  if (codepoint > kLastCodepoint) return 0;
+  const int glyph = stbtt_FindGlyphIndex(info(), static_cast<int>(codepoint));
+  return glyph >= 0 && glyph < numGlyphs ? glyph : 0;
+}
+
+int FontFace::advance(int glyph) const {
+  if (glyph < 0 || glyph >= numGlyphs) return 0;
+  int width = 0, bearing = 0;
+  stbtt_GetGlyphHMetrics(info(), glyph, &width, &bearing);
+  return width;
+}
+
+int FontFace::kerning(int first, int second) const {
+  if (first < 0 || first >= numGlyphs || second < 0 || second >= numGlyphs) return 0;
+  return stbtt_GetGlyphKernAdvance(info(), first, second);
+}
+
+bool FontFace::rasterise(int glyph, float scale, int maxSide, Bitmap& out) const {
+  out = Bitmap{};
+  if (glyph < 0 || glyph >= numGlyphs) return false;
+  stbtt_vertex* vertices = nullptr;
+  const int count = stbtt_GetGlyphShape(info(), glyph, &vertices);
+  struct Free {
+    const stbtt_fontinfo* info;
+    stbtt_vertex* v;
+    ~Free() { stbtt_FreeShape(info, v); }
+  } freeVertices{info(), vertices};
+  if (count <= 0) return false;
+  // The box the glyph's header gives, grown to hold every point of its outline: a damaged header (or a
+  // component placed far off) must not put edges outside the bitmap.
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(info(), glyph, scale, scale, &x0, &y0, &x1, &y1);
+  float minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (int i = 0; i < count; ++i) {
+    const stbtt_vertex& v = vertices[i];
+    const bool curve = v.type == STBTT_vcurve;
+    const float xs[2] = {static_cast<float>(v.x), static_cast<float>(curve ? v.cx : v.x)};
+    const float ys[2] = {static_cast<float>(v.y), static_cast<float>(curve ? v.cy : v.y)};
+    for (int k = 0; k < 2; ++k) {
+      if (i == 0 && k == 0) {
+        minX = maxX = xs[0];
+        minY = maxY = ys[0];
+      }
+      minX = std::min(minX, xs[k]);
+      maxX = std::max(maxX, xs[k]);
+      minY = std::min(minY, ys[k]);
+      maxY = std::max(maxY, ys[k]);
+    }
+  }
+  x0 = std::min(x0, static_cast<int>(std::floor(minX * scale)));
+  x1 = std::max(x1, static_cast<int>(std::ceil(maxX * scale)));
+  y0 = std::min(y0, static_cast<int>(std::floor(-maxY * scale)));
+  y1 = std::max(y1, static_cast<int>(std::ceil(-minY * scale)));
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0 || w >= maxSide || h >= maxSide) return false;
+  out.x0 = x0;
+  out.y0 = y0;
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  stbtt__bitmap target{w, h, w, out.pixels.data()};
+  stbtt_Rasterize(&target, 0.35f, vertices, count, scale, scale, 0, 0, x0, y0, 1, nullptr);
+  return true;
+}
+
+bool loadFontBytes(std::vector<unsigned char> bytes, FontFace& face, std::string& why) {
   int offset = 0;
-  if (!readFontFile(path, read.data, offset, error)) return false;
+  FontTables tables;
+  if (!checkFontBytes(bytes, offset, why) || !checkFontTables(bytes, offset, tables, why)) return false;
+  FontFace read;
+  read.data = std::move(bytes);
   read.infoStorage.assign(sizeof(stbtt_fontinfo), 0);
   auto* info = reinterpret_cast<stbtt_fontinfo*>(read.infoStorage.data());
   if (!stbtt_InitFont(info, read.data.data(), offset)) {
-    error = path + ": not a TrueType font";
+    why = "not a TrueType font";
     return false;
   }
+  read.numGlyphs = tables.numGlyphs;
   stbtt_GetFontVMetrics(info, &read.ascent, &read.descent, &read.lineGap);
   // Moving the face keeps the bytes where they are, so the rasteriser's pointers into them stay good.
   face = std::move(read);
+  return true;
+}
+
+bool loadFontFace(const std::string& path, FontFace& face, std::string& error) {
+  std::string raw;
+  if (!readRegularFile(path, kMaxFontBytes, raw, error)) return false;
+  std::string why;
+  if (!loadFontBytes(std::vector<unsigned char>(raw.begin(), raw.end()), face, why)) {
+    error = path + ": " + why;
+    return false;
+  }
   return true;
 }
 

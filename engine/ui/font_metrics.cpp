@@ -4,8 +4,6 @@
 
 #include "engine/core/log.h"
 
-#include <stb/stb_truetype.h>
-
 namespace nw {
 
 bool FontMetrics::load(const std::string& path, std::string& error) {
@@ -19,10 +17,7 @@ float FontMetrics::advance(uint32_t codepoint, int pixelSize) {
   if (!loaded()) return static_cast<float>(pixelSize) * (isCjk(codepoint) ? 1.0f : 0.55f);
   const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize & 0xffff);
   if (auto it = advances_.find(key); it != advances_.end()) return it->second;
-  const int index = stbtt_FindGlyphIndex(face_.info(), static_cast<int>(codepoint));
-  int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(face_.info(), index, &advance, &bearing);
-  const float a = static_cast<float>(advance) * face_.scale(pixelSize);
+  const float a = static_cast<float>(face_.advance(face_.glyphIndex(codepoint))) * face_.scale(pixelSize);
   return advances_[key] = a;
 }
 

@@ -2,9 +2,7 @@
 
 #include <epoxy/gl.h>
 
-#include <cmath>
-
-#include <stb/stb_truetype.h>
+#include <algorithm>
 
 namespace nw {
 namespace {
@@ -46,9 +44,7 @@ float Font::lineHeight(int pixelSize) const {
 
 float Font::kerning(uint32_t a, uint32_t b, int pixelSize) const {
   if (!loaded()) return 0;
-  return static_cast<float>(
-             stbtt_GetCodepointKernAdvance(face_.info(), static_cast<int>(a), static_cast<int>(b))) *
-         face_.scale(pixelSize);
+  return static_cast<float>(face_.kerning(face_.glyphIndex(a), face_.glyphIndex(b))) * face_.scale(pixelSize);
 }
 
 void Font::clearAtlas() {
@@ -63,17 +59,14 @@ const GlyphQuad& Font::glyph(uint32_t codepoint, int pixelSize) {
   const uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize & 0xffff);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
 
-  const stbtt_fontinfo* info = face_.info();
   const float scale = face_.scale(pixelSize);
-  const int index = stbtt_FindGlyphIndex(info, static_cast<int>(codepoint));
-  int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(info, index, &advance, &bearing);
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(info, index, scale, scale, &x0, &y0, &x1, &y1);
+  const int index = face_.glyphIndex(codepoint);
   GlyphQuad g{};
-  g.advance = static_cast<float>(advance) * scale;
-  const int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0 || w >= kAtlas / 4 || h >= kAtlas / 4) return glyphs_[key] = g;
+  g.advance = static_cast<float>(face_.advance(index)) * scale;
+  FontFace::Bitmap bitmap;
+  if (!face_.rasterise(index, scale, kAtlas / 4, bitmap)) return glyphs_[key] = g;
+  const int w = bitmap.width, h = bitmap.height;
+  const int x0 = bitmap.x0, y0 = bitmap.y0, x1 = x0 + w, y1 = y0 + h;
 
   if (penX_ + w + 1 >= kAtlas) {
     penX_ = 1;
@@ -84,15 +77,13 @@ const GlyphQuad& Font::glyph(uint32_t codepoint, int pixelSize) {
     // The atlas is full: start it afresh (text drawn later this frame rasterises again).
     clearAtlas();
   }
-  std::vector<unsigned char> bitmap(static_cast<size_t>(w) * static_cast<size_t>(h));
-  stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, scale, scale, index);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, w, h, GL_RED, GL_UNSIGNED_BYTE, bitmap.pixels.data());
   const float inv = 1.0f / kAtlas;
   g.x0 = static_cast<float>(x0);
   g.x1 = static_cast<float>(x1);
-  g.y0 = static_cast<float>(-y1);  // stb's y runs down
+  g.y0 = static_cast<float>(-y1);  // the bitmap's y runs down
   g.y1 = static_cast<float>(-y0);
   g.u0 = static_cast<float>(penX_) * inv;
   g.u1 = static_cast<float>(penX_ + w) * inv;

@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/text_format.h"
 #include "engine/scene/asset.h"
+#include "engine/ui/font_metrics.h"
+#include "fuzz/font_fuzz.h"
 #include "fuzz/mutator.h"
 #include "fuzz/scene_file_fuzz.h"
 #include "fuzz/small_formats_fuzz.h"
@@ -102,6 +104,32 @@ TEST_F(ParserCorpus, TheBuildingSceneLoadsOrGivesOneLine) {
   mutator.replay(12, [&](const std::string& text) { loaded += runSceneFile(text, &errors); });
   EXPECT_GE(loaded, 1) << "the building itself loads";
   for (const std::string& e : errors) EXPECT_EQ(printableText(e, e.size() + 1), e) << e;
+}
+
+// The game's font with its inner tables damaged: each mutant is refused with a reason naming the table, or
+// loads and draws the sample line; the sanitizers watch every read the rasteriser makes.
+TEST_F(ParserCorpus, FontsLoadOrAreRefusedByTable) {
+  const std::string font = fileBytes(FontMetrics::kStandardFontPath);
+  ASSERT_GT(font.size(), 100000u) << "the game's font is installed";
+  ASSERT_GT(runFont(font), 1000u) << "the font itself loads and draws";
+  FontMutator mutator(font, 5);
+  ASSERT_GT(runFont(mutator.font()), 1000u) << "thinned to the sample line's glyphs it still draws them";
+  int loaded = 0, refused = 0;
+  for (int i = 0; i < 200; ++i) {
+    std::string why;
+    runFont(mutator.mutant(), &why);
+    if (why.empty()) {
+      ++loaded;
+      continue;
+    }
+    ++refused;
+    EXPECT_EQ(printableText(why, why.size() + 1), why) << "one line of plain text: " << why;
+    EXPECT_TRUE(why.find(" table") != std::string::npos || why.find("outlines") != std::string::npos ||
+                why.find("cut short") != std::string::npos || why.find("font") != std::string::npos)
+        << why;
+  }
+  EXPECT_GT(loaded, 0) << "some edits leave a font that still loads";
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(ParserCorpus, InputScriptsReadOrGiveOneLine) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -210,6 +211,43 @@ TEST_F(TriggerContactTest, StaticVolumesAreTurnedBoxesPlacedUntilSynced) {
   Physics::syncTransforms();
   fixedStep();
   EXPECT_EQ(gLog, (std::vector<std::string>{"Sensor exit Beam", "Beam exit Sensor"}));
+}
+
+// Static volumes wait for the next step and then meet the moving colliders only, among them one that stood
+// still long enough for Bullet to set it aside; a level's worth switched on at once is built in one pass.
+TEST_F(TriggerContactTest, VolumesSwitchedOnAroundAPlayerWhoStoodStillAreEntered) {
+  moveTo(0, -20);
+  for (int i = 0; i < 5; ++i) fixedStep();
+  auto* late = volume("Late", {0, 0, -20}, {2, 2, 2});
+  fixedStep();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"Sensor enter Late", "Late enter Sensor"}));
+  gLog.clear();
+  auto* crowd = make("Crowd");
+  crowd->setActive(false);
+  for (int i = 0; i < 200; ++i) {
+    auto* o = make("Crowd" + std::to_string(i), crowd);
+    o->transform().setPosition({0, 0, i < 100 ? -20.0f : -30.0f});
+    o->addComponent<BoxCollider>()->isTrigger = true;
+  }
+  crowd->setActive(true);
+  fixedStep();
+  EXPECT_EQ(std::count_if(gLog.begin(), gLog.end(),
+                          [](const std::string& e) { return e.starts_with("Sensor enter"); }),
+            100);
+  EXPECT_EQ(PhysicsWorld::get().contactCount(), 101u);
+  gLog.clear();
+  late->transform().setPosition({0, 0, 50});
+  Physics::syncTransforms();
+  fixedStep();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"Sensor exit Late", "Late exit Sensor"}));
+  gLog.clear();
+  World::get().destroy(crowd);
+  fixedStep();
+  EXPECT_TRUE(gLog.empty()) << "removed volumes are left without a word";
+  EXPECT_EQ(PhysicsWorld::get().contactCount(), 0u);
+  moveTo(0, -30);
+  fixedStep();
+  EXPECT_TRUE(gLog.empty());
 }
 
 TEST_F(TriggerContactTest, InstantiatedCopiesCarryTheirColliderAndBody) {

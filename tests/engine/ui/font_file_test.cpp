@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/ui/font_metrics.h"
 
@@ -44,6 +45,56 @@ TEST(FontFile, EmptyTruncatedOrForeignFontsAreOneLine) {
   FontMetrics whole;
   std::string error;
   EXPECT_TRUE(whole.load(FontMetrics::kStandardFontPath, error)) << error;
+}
+
+/// Where the first table named `tag` of the font's first face lies.
+size_t tableAt(const std::string& font, const char* tag) {
+  const auto u16 = [&](size_t at) {
+    return size_t{static_cast<unsigned char>(font[at])} << 8 | static_cast<unsigned char>(font[at + 1]);
+  };
+  const auto u32 = [&](size_t at) { return u16(at) << 16 | u16(at + 2); };
+  const size_t face = font.compare(0, 4, "ttcf") == 0 ? u32(12) : 0;
+  for (size_t i = 0; i < u16(face + 4); ++i)
+    if (font.compare(face + 12 + 16 * i, 4, tag) == 0) return u32(face + 12 + 16 * i + 8);
+  return 0;
+}
+
+// The rasteriser follows the counts and offsets of the inner tables without looking: a font whose tables
+// are whole but whose contents lead elsewhere is refused with the table named.
+TEST(FontFile, DamagedInnerTablesAreRefusedByName) {
+  std::ifstream in(FontMetrics::kStandardFontPath, std::ios::binary);
+  const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(real.size(), 100000u) << "the game's font is installed";
+  const size_t head = tableAt(real, "head"), maxp = tableAt(real, "maxp"), hhea = tableAt(real, "hhea");
+  const size_t cmap = tableAt(real, "cmap");
+  ASSERT_TRUE(head && maxp && hhea && cmap);
+  const auto put16 = [](std::string& s, size_t at, unsigned v) {
+    s[at] = static_cast<char>(v >> 8);
+    s[at + 1] = static_cast<char>(v);
+  };
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+    std::string why;
+  } kCases[] = {
+      {"no units per em", [&](std::string& f) { put16(f, head + 18, 0); },
+       "the head table is damaged (units per em 0)"},
+      {"more glyphs than their locations", [&](std::string& f) { put16(f, maxp + 4, 0xffff); },
+       "the hmtx table is damaged (shorter than its glyphs' metrics)"},
+      {"more advance widths than glyphs", [&](std::string& f) { put16(f, hhea + 34, 0xffff); },
+       "the hhea table is damaged (65535 advance widths for "},
+      {"encoding records past the table", [&](std::string& f) { put16(f, cmap + 2, 0xffff); },
+       "the cmap table is damaged (encoding records cut short)"},
+  };
+  for (const auto& c : kCases) {
+    std::string font = real;
+    c.damage(font);
+    FontFace face;
+    std::string why;
+    EXPECT_FALSE(loadFontBytes(std::vector<unsigned char>(font.begin(), font.end()), face, why)) << c.name;
+    EXPECT_EQ(why.substr(0, c.why.size()), c.why) << c.name;
+    EXPECT_FALSE(face.loaded());
+  }
 }
 
 }  // namespace
