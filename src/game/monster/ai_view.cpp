@@ -54,18 +54,17 @@ const char* nurseText(const MonsterMind& mind, char* buffer, size_t size) {
 void drawLabel(DebugDraw& draw, const MonsterMind& mind, const Vec3& feet) {
   const AiView::Mode mode = AiView::modeOf(mind);
   const std::string_view name = AiView::modeName(mode);
-  char text[DebugDraw::kLabelBytes + 1];
   const bool timed = (mode == AiView::Mode::Pausing || mode == AiView::Mode::ForcingDoor ||
                       mode == AiView::Mode::Inspecting) &&
                      mind.currentActionTimer > 0 && mind.currentActionTimer < 100;
-  int n = timed ? std::snprintf(text, sizeof text, "%.*s %.1f s", static_cast<int>(name.size()), name.data(),
-                                static_cast<double>(mind.currentActionTimer))
-                : std::snprintf(text, sizeof text, "%.*s", static_cast<int>(name.size()), name.data());
-  if (mind.iAmNurse && n > 0 && static_cast<size_t>(n) < sizeof text) {
-    char nurse[DebugDraw::kLabelBytes + 1];
-    n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "\n%s",
-                       nurseText(mind, nurse, sizeof nurse));
-  }
+  char timer[16] = "";
+  if (timed) std::snprintf(timer, sizeof timer, " %.1f s", static_cast<double>(mind.currentActionTimer));
+  char nurse[40] = "";
+  const char* nurseLine = mind.iAmNurse ? nurseText(mind, nurse, sizeof nurse) : "";
+  // Room for every part whole; the label keeps what fits.
+  char text[128];
+  std::snprintf(text, sizeof text, "%.*s%s%s%s", static_cast<int>(name.size()), name.data(), timer,
+                mind.iAmNurse ? "\n" : "", nurseLine);
   draw.label(feet + Vec3{0, AiView::kLabelHeight, 0}, text, AiView::modeColor(mode));
 }
 
