@@ -31,7 +31,8 @@ bool& shownFlag() {
   return shown;
 }
 
-/// The awake monsters of this frame; kept so that a frame allocates nothing once it has held them all.
+/// The monster brains of the loaded scenes, found afresh each frame into storage that is kept, so that a
+/// frame allocates nothing once it has held them all.
 std::vector<MonsterMind*>& monsters() {
   static std::vector<MonsterMind*> found;
   return found;
