@@ -14,6 +14,7 @@
 #include "app/window/window_run.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/settings_command.h"
+#include "src/game/monster/ai_view.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
   app.add_option("--input", run.inputFile, "Input script to replay (see README.md)")
       ->check(CLI::ExistingFile);
   app.add_flag("--editor", run.editor, "Run as the development set-up (editor platform)");
+  bool debugAi = false;
+  app.add_flag("--debug-ai", debugAi,
+               "Draw the AI view over the 3D view: each awake monster's mode, path, route target, sight cone "
+               "and hearing circle, and every door's lock state (F3 in the window switches it)");
 
   nw::runner::WindowRunOptions window;
   std::string size;
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
     std::cerr << "nightward: --frames: a screenshot needs at least 1 frame (see --help)\n";
     return 2;
   }
+  if (debugAi) nw::game::AiView::setShown(true);
   if (headless) return nw::runner::runHeadless(run, std::cerr);
   window.frames = run.frames;
   if (seconds->count() > 0) window.seconds = run.seconds;

@@ -20,6 +20,7 @@
 #include "engine/window/view_scale.h"
 #include "engine/window/window.h"
 #include "src/game/comfort/comfort_settings.h"
+#include "src/game/monster/ai_view.h"
 
 namespace nw::runner {
 namespace {
@@ -103,7 +104,12 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
   std::optional<ScriptPlayer> player;
   if (auto failed = prepareRun(run, err, player)) return *failed;
   // F11 switches full screen and keeps the choice as the player's setting, as the settings screen does.
+  // F3 shows or hides the AI view, whatever the bindings (a development key, not the player's).
   window.onKeyDown = [&](KeyCode key) {
+    if (key == KeyCode::F3) {
+      game::AiView::toggle();
+      return;
+    }
     handleGameKey(key, [&] {
       window.toggleFullscreen();
       game::ComfortSettings::set(game::ComfortOption::FullScreen, window.fullscreen() ? 1.0f : 0.0f);

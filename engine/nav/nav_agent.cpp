@@ -20,6 +20,9 @@ struct NavAgentState {
   float cornerVerts[kMaxCorners * 3];
   unsigned char cornerFlags[kMaxCorners];
   dtPolyRef cornerPolys[kMaxCorners];
+  /// The corners the last measure of the path found, for pathCorners().
+  Vec3 pathCorners[kMaxCorners];
+  int pathCornerCount = 0;
 };
 }  // namespace detail
 
@@ -156,6 +159,11 @@ bool NavAgent::setDestination(const Vec3& target) {
   return plan();
 }
 
+std::span<const Vec3> NavAgent::pathCorners() const {
+  if (!hasPath_) return {};
+  return {state_->pathCorners, static_cast<size_t>(state_->pathCornerCount)};
+}
+
 float NavAgent::remainingDistance() const {
   if (pathPending_) return std::numeric_limits<float>::infinity();
   return hasPath_ ? remaining_ : 0.0f;
@@ -184,9 +192,11 @@ void NavAgent::updateRemaining() {
   float sum = 0;
   for (int i = 0; i < n; ++i) {
     const Vec3 corner = toVec(&s.cornerVerts[i * 3]);
+    s.pathCorners[i] = corner;
     sum += distance(from, corner);
     from = corner;
   }
+  s.pathCornerCount = n;
   if (n == 0 || !(s.cornerFlags[n - 1] & DT_STRAIGHTPATH_END))
     sum += distance(from, toVec(s.corridor.getTarget()));
   remaining_ = sum;

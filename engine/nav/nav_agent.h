@@ -17,6 +17,7 @@
 // passes through it, was cut at it, or (StopAtClosed) ends short of its target.
 
 #include <memory>
+#include <span>
 
 #include "engine/core/math.h"
 #include "engine/nav/nav_doorway.h"
@@ -69,6 +70,11 @@ class NavAgent : public Behaviour {
   bool setDestination(const Vec3& target);
   /// The point the current (or last) destination was found at on the mesh.
   Vec3 destination() const { return destination_; }
+  /// The point the current (or last) setDestination asked for, before the mesh was searched.
+  Vec3 requestedDestination() const { return requested_; }
+  /// The corners of the current path after the agent's own point, up to the next 16 of them (the path's end
+  /// point last when it is among them), as the last step left them; empty without a path.
+  std::span<const Vec3> pathCorners() const;
   bool hasPath() const { return hasPath_; }
   /// True while a requested path waits for the mesh (a destination set before the mesh was built).
   bool pathPending() const { return pathPending_; }

@@ -111,6 +111,10 @@ class World {
   T* findObjectOfType() const;
   template <typename T>
   std::vector<T*> findObjectsOfType() const;
+  /// The same into `out` (emptied first), which keeps its storage: nothing is allocated once it is large
+  /// enough.
+  template <typename T>
+  void findObjectsOfType(std::vector<T*>& out) const;
   /// First active object with the tag, depth-first over the active scene, then the persistent one.
   SceneObject* findWithTag(std::string_view tag) const;
   /// First active object of that name, or the object at that '/'-separated path from a root.
@@ -226,8 +230,15 @@ T* World::findObjectOfType() const {
 template <typename T>
 std::vector<T*> World::findObjectsOfType() const {
   std::vector<T*> out;
-  for (SceneObject* r : allRoots()) detail::findAll<T>(*r, out, false);
+  findObjectsOfType(out);
   return out;
+}
+
+template <typename T>
+void World::findObjectsOfType(std::vector<T*>& out) const {
+  out.clear();
+  for (const auto& r : active_->roots_) detail::findAll<T>(*r, out, false);
+  for (const auto& r : persistent_->roots_) detail::findAll<T>(*r, out, false);
 }
 
 }  // namespace nw

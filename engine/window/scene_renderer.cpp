@@ -209,6 +209,7 @@ bool SceneRenderer::init(TextureCache& textures, std::string& error) {
   if (!variant(2, true, &error)) return false;
   stretch_ = gl::linkProgram(kStretchVertex, kStretchFragment, error);
   if (!stretch_) return false;
+  if (!debugLines_.init(error)) return false;
   std::vector<Vertex> vertices;
   std::vector<unsigned short> indices;
   unitCube(vertices, indices);
@@ -423,6 +424,7 @@ void SceneRenderer::drawView(int width, int height) {
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  debugLines_.draw(viewProj);
 }
 
 }  // namespace nw

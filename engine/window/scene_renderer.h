@@ -2,11 +2,12 @@
 // Draws the 3D view of the loaded scene from the main camera: every active box renderer with its
 // material (colour × texture, plus emission), lit by the scene's point and spot lights and a torch held at
 // the camera, with distance fog. Colours are treated as linear and shown through a gamma curve, so the
-// dark palette keeps its shapes readable.
+// dark palette keeps its shapes readable. DebugDraw's lines go over the view, against its depth.
 
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/window/debug_line_renderer.h"
 
 namespace nw {
 
@@ -63,6 +64,7 @@ class SceneRenderer {
   Variant* variant(int lights, bool textured, std::string* error = nullptr);
 
   TextureCache* textures_ = nullptr;
+  DebugLineRenderer debugLines_;
   Variant variants_[2][kMaxLights + 1];
   unsigned frame_ = 0;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;

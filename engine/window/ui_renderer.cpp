@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -277,9 +279,66 @@ void UiRenderer::drawText(const Text& text, const Rect& r, float scale) {
   }
 }
 
+void UiRenderer::drawDebugLabels(int width, int height) {
+  const auto labels = DebugDraw::get().labels();
+  const Camera* camera = Camera::main();
+  if (labels.empty() || !camera || !font_.loaded() || width <= 0 || height <= 0) return;
+  const Mat4 view = camera->worldToCameraMatrix();
+  const Mat4 projection = camera->projectionMatrix();
+  const int px = std::max(12, static_cast<int>(std::lround(static_cast<float>(height) / 48.0f)));
+  const float lineHeight = font_.lineHeight(px);
+  const float ascent = font_.ascent(px);
+  const float pad = std::round(static_cast<float>(px) * 0.25f);
+  const unsigned atlas = font_.texture();
+  for (const DebugDraw::Label& label : labels) {
+    const Vec3 c = view.multiplyPoint(label.at);
+    if (c.z <= camera->nearClipPlane) continue;
+    const auto& p = projection.m;
+    const float w = p[0][3] * c.x + p[1][3] * c.y + p[2][3] * c.z + p[3][3];
+    if (w <= 1e-4f) continue;
+    const float sx = ((p[0][0] * c.x + p[1][0] * c.y + p[2][0] * c.z + p[3][0]) / w * 0.5f + 0.5f) *
+                     static_cast<float>(width);
+    const float sy = ((p[0][1] * c.x + p[1][1] * c.y + p[2][1] * c.z + p[3][1]) / w * 0.5f + 0.5f) *
+                     static_cast<float>(height);
+    const std::string_view text = label.text();
+    // The widest of its lines and how many there are.
+    float widest = 0, lineWidth = 0;
+    int lines = 1;
+    for (char ch : text) {
+      if (ch == '\n') {
+        ++lines;
+        lineWidth = 0;
+        continue;
+      }
+      lineWidth += font_.advance(static_cast<unsigned char>(ch), px);
+      widest = std::max(widest, lineWidth);
+    }
+    const float boxHeight = lineHeight * static_cast<float>(lines);
+    const float x0 = std::round(sx - widest / 2), top = std::round(sy + boxHeight / 2);
+    if (x0 + widest < 0 || x0 > static_cast<float>(width) || top < 0 ||
+        top - boxHeight > static_cast<float>(height))
+      continue;
+    quad(white_, x0 - pad, top - boxHeight - pad, x0 + widest + pad, top + pad, 0, 0, 1, 1, {0, 0, 0, 0.6f});
+    float pen = x0, baseline = top - ascent;
+    for (char ch : text) {
+      if (ch == '\n') {
+        pen = x0;
+        baseline -= lineHeight;
+        continue;
+      }
+      const GlyphQuad& g = font_.glyph(static_cast<unsigned char>(ch), px);
+      if (g.visible)
+        quad(atlas, pen + g.x0, std::round(baseline) + g.y0, pen + g.x1, std::round(baseline) + g.y1, g.u0,
+             g.v0, g.u1, g.v1, label.color);
+      pen += g.advance;
+    }
+  }
+}
+
 void UiRenderer::draw(int width, int height) {
   vertices_.clear();
   batches_.clear();
+  drawDebugLabels(width, height);
   for (Graphic* g : uiDrawOrder<Graphic>()) {
     const RectTransform* rt = g->getComponent<RectTransform>();
     const Rect r = rt->screenRect();

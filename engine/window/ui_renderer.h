@@ -2,7 +2,8 @@
 // Draws the UI canvases over the 3D view: images (tint, sprite, fill amount and fill method), raw images,
 // rich text (colour, bold, italic, size; wrapped to its rectangle and aligned), buttons darkened while
 // pressed and greyed while not interactable, and the on-screen joystick with its knob. Everything goes
-// into one vertex buffer a frame, drawn in canvas order.
+// into one vertex buffer a frame, drawn in canvas order. DebugDraw's labels go first, under the canvases:
+// each a few lines of small text on a dim box, centred over its point as the main camera sees it.
 
 #include <optional>
 #include <string>
@@ -45,6 +46,7 @@ class UiRenderer {
   void drawRaw(const RawImage& image, const Rect& r);
   void drawText(const Text& text, const Rect& r, float scale);
   void drawDisc(const Rect& r, const Color& c);
+  void drawDebugLabels(int width, int height);
 
   TextureCache* textures_ = nullptr;
   Font font_;

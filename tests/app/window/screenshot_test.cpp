@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform/texture.h"
 
@@ -46,6 +50,18 @@ float spread(const Texture& t, Region r) {
     }
   const double mean = sum / n;
   return static_cast<float>(std::sqrt(std::max(0.0, sq / n - mean * mean)));
+}
+
+/// Pixels in the region of a strong colour, far from grey: the AI view's marks (the building is drawn in
+/// greys and dull browns).
+int vivid(const Texture& t, Region r) {
+  int n = 0;
+  for (int y = r.y0; y < r.y1; ++y)
+    for (int x = r.x0; x < r.x1; ++x) {
+      const uint8_t* p = t.pixel(x, y);
+      if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 120) ++n;
+    }
+  return n;
 }
 
 class Screenshot : public ::testing::Test {
@@ -99,6 +115,47 @@ TEST_F(Screenshot, BuildingAtLevelOneWithTheIntroOpenAndClosed) {
   EXPECT_LT(sharpEdges(closed, kPromptText), 100) << "no prompt once it is closed";
   EXPECT_GT(sharpEdges(closed, kTimer), 60) << "the mission timer";
   EXPECT_GT(spread(closed, kView), 12) << "the building is drawn, not one flat colour";
+}
+
+TEST_F(Screenshot, TheAiViewMarksTheDoorsOverTheBuilding) {
+  const std::string level =
+      "--scene 1 --level 1 --frames 60 --input '" NW_SOURCE_DIR "/tests/app/scripts/close_intro.txt'";
+  const Texture plain = shoot("plain", level);
+  const Texture shown = shoot("ai", level + " --debug-ai");
+  if (HasFailure()) return;
+  std::printf("vivid pixels: %d without the AI view, %d with it\n", vivid(plain, kView), vivid(shown, kView));
+  EXPECT_LT(vivid(plain, kView), 50);
+  EXPECT_GT(vivid(shown, kView), vivid(plain, kView) + 150) << "the doors' posts and rings in their colours";
+}
+
+TEST_F(Screenshot, TheAiViewLabelsAnAwakeMonsterWithItsMode) {
+  // The shipped building with the shipped monster, awake, in the corridor ahead of the player, who stands
+  // looking along it.
+  using Json = nlohmann::json;
+  std::ifstream sceneFile(NW_BINARY_DIR "/content-gen/scenes/building.json");
+  std::ifstream monsterFile(NW_SOURCE_DIR "/content/templates/monster.json");
+  Json scene = Json::parse(sceneFile), monster = Json::parse(monsterFile)["root"];
+  for (Json& c : monster["components"])
+    if (c["type"] == "MonsterMind") c["enabled"] = true;
+  monster["transform"] = {{"position", {6.5, 6.0, 8.0}}, {"rotation", {0, 90, 0}}};
+  for (Json& o : scene["objects"])
+    if (o.value("template", "") == "player")
+      o["transform"] = {{"position", {1.5, 6.0, 8.0}}, {"rotation", {0, 90, 0}}};
+  scene["objects"].push_back(monster);
+  const fs::path file = dir / "monster_scene.json";
+  std::ofstream(file) << scene.dump();
+
+  const std::string run = "--scene '" + file.string() +
+                          "' --level 1 --frames 40 --input '" NW_SOURCE_DIR
+                          "/tests/app/scripts/close_intro.txt'";
+  const Texture plain = shoot("monster", run);
+  const Texture shown = shoot("monster_ai", run + " --debug-ai");
+  if (HasFailure()) return;
+  const Region overHead{500, 220, 780, 320};
+  std::printf("sharp edges over the monster: %d without the AI view, %d with it\n",
+              sharpEdges(plain, overHead), sharpEdges(shown, overHead));
+  EXPECT_LT(sharpEdges(plain, overHead), 20);
+  EXPECT_GT(sharpEdges(shown, overHead), 60) << "\"patrolling\" over the monster's head";
 }
 
 TEST_F(Screenshot, ARoomWithTexturedBoxesALampAndText) {

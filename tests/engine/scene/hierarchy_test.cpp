@@ -83,6 +83,21 @@ TEST_F(HierarchyTest, FindByTypeTagNameAndPath) {
   EXPECT_EQ(world().find("Nothing"), nullptr);
 }
 
+TEST_F(HierarchyTest, FindingByTypeIntoABufferEmptiesItFirstAndKeepsItsStorage) {
+  auto* a = make("A")->addComponent<Holder>();
+  auto* kept = make("Kept");
+  auto* b = kept->addComponent<Holder>();
+  make("Hidden")->addComponent<Holder>()->gameObject().setActive(false);
+  wake();
+  world().dontDestroyOnLoad(kept);
+  std::vector<Holder*> found(10, nullptr);
+  found.reserve(16);
+  const Holder* const* storage = found.data();
+  world().findObjectsOfType(found);
+  EXPECT_EQ(found, (std::vector<Holder*>{a, b})) << "the scene's, then the persistent ones; not the inactive";
+  EXPECT_EQ(found.data(), storage);
+}
+
 TEST_F(HierarchyTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
   auto* outside = make("Outside");
   auto* tmpl = make("Monster");
