@@ -19,6 +19,7 @@
 #include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -224,7 +225,11 @@ Levels collectPlaces(game::DoorsManager& doors, game::KeysManager& keys) {
                                add(out->path(), f, out->transform().position())};
     }
   for (Place& p : lv.places) {
-    if (auto hit = NavMesh::get().samplePosition(p.position, kOnMesh)) {
+    // Sampled from the floor under the place: on stacked floors a point at eye height can lie nearer to the
+    // floor above than to its own.
+    Vec3 from = p.position;
+    if (auto floor = Physics::raycast(p.position, Vec3{0, -1, 0}, kOnMesh + 1.0f)) from = floor->point;
+    if (auto hit = NavMesh::get().samplePosition(from, kOnMesh)) {
       p.position = hit->position;
       p.onMesh = true;
     }

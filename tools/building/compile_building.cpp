@@ -17,11 +17,12 @@
 #include <stb/stb_image_write.h>
 
 #include "tools/building/building.h"
+#include "tools/building/scene_parts.h"
+#include "tools/building/stair_well.h"
 
 namespace nw::building {
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr float kWallThickness = 1.0f;
@@ -36,25 +37,6 @@ constexpr float kInnerVolumeDepth = 0.5f;
 // The doorway's polygons reach 0.6 m to each side of the door's middle: a monster's path cut at a closed door
 // ends there, inside the inner volume of its side (0.5 to 1 m out) and the "Door" volume (1.5 m out).
 constexpr float kDoorwayDepth = 1.2f;
-
-Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
-
-Json material(const char* color, const char* texture, const char* emission = nullptr) {
-  Json m = {{"color", color}, {"texture", texture}};
-  if (emission) m["emissionColor"] = emission;
-  return m;
-}
-
-/// A solid box of the building: drawn, collided with, and a nav mesh surface of `kind`.
-Json solidBox(const std::string& name, float cx, float cy, float cz, float sx, float sy, float sz,
-              const char* kind, const Json& mat) {
-  return {
-      {"name", name},
-      {"transform", {{"position", vec(cx, cy, cz)}}},
-      {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", vec(sx, sy, sz)}},
-                                  {{"type", "BoxCollider"}, {"size", vec(sx, sy, sz)}},
-                                  {{"type", "NavSurface"}, {"kind", kind}, {"size", vec(sx, sy, sz)}}})}};
-}
 
 /// Runs of cells along each row that pass `test`, as (row, first column, length).
 template <typename F>
@@ -473,6 +455,7 @@ Json scene(const Building& b) {
   for (int fl = 2; fl >= 0; --fl) {
     const Floor& f = b.floors[static_cast<size_t>(fl)];
     Json children = geometry(f);
+    for (Json& part : stairWell(b, fl)) children.push_back(part);
     for (const Door& d : b.doors)
       if (d.floor == fl) children.push_back(door(b, d));
     for (const KeySpot& s : b.spots)
