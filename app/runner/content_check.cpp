@@ -8,6 +8,7 @@
 
 #include "app/runner/check_comfort.h"
 #include "app/runner/check_doors_hideouts.h"
+#include "app/runner/check_furniture.h"
 #include "app/runner/check_menu.h"
 #include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
@@ -595,6 +596,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   checkStructure(check, *doors, *keys, *hideouts);
   checkDoorsAndHideouts(*doors, *hideouts,
                         [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
+  checkFurniture(*doors, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkComfort(true, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);

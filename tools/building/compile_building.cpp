@@ -17,6 +17,7 @@
 #include <stb/stb_image_write.h>
 
 #include "tools/building/building.h"
+#include "tools/building/furniture.h"
 #include "tools/building/scene_parts.h"
 #include "tools/building/stair_well.h"
 
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 constexpr float kWallThickness = 1.0f;
 constexpr float kSlab = 0.2f;
 constexpr float kStepRise = 0.25f;
+constexpr float kCeiling = 0.02f;
 /// The layer ray casts pass through: every trigger volume of the building is on it, so that the monsters'
 /// sight stops only at walls, leaves and furniture.
 constexpr int kIgnoreRaycast = 2;
@@ -69,19 +71,19 @@ Json geometry(const Floor& f) {
                                 static_cast<float>(run[2]), f.height, kWallThickness, "Blocker",
                                 material("#6b6a62", "plaster")));
   }
-  auto slabbed = [](char c) { return isWalkable(c) || isHideout(c); };
+  auto slabbed = [](char c) { return isWalkable(c) || isHideout(c) || isFurniture(c); };
   for (const auto& run : rowRuns(f, slabbed)) {
     float cx = static_cast<float>(f.originX + run[1]) + run[2] * 0.5f;
     children.push_back(solidBox(name("Floor", run), cx, y0 - kSlab * 0.5f, run[0] + 0.5f,
                                 static_cast<float>(run[2]), kSlab, 1, "Walkable",
                                 material("#4a4a46", "tiles")));
-    // The ceiling is only drawn: nothing stands on it from above (the floor above has its own slab).
+    // The ceiling is only drawn, a thin panel under the slab of the floor above (which stands on its own).
     children.push_back(
         {{"name", name("Ceiling", run)},
-         {"transform", {{"position", vec(cx, top + kSlab * 0.5f, run[0] + 0.5f)}}},
+         {"transform", {{"position", vec(cx, top - kSlab - kCeiling * 0.5f, run[0] + 0.5f)}}},
          {"components", Json::array({{{"type", "MeshRenderer"},
                                       {"material", material("#3a3936", "plaster")},
-                                      {"size", vec(static_cast<float>(run[2]), kSlab, 1)}}})}});
+                                      {"size", vec(static_cast<float>(run[2]), kCeiling, 1)}}})}});
   }
   // Stair flights: two steps a cell, each a solid block from the floor up to its tread.
   for (int r = 0; r < f.depth(); ++r) {
@@ -186,17 +188,23 @@ Json door(const Building& b, const Door& d) {
 
 Json keySpot(const Building& b, const KeySpot& s) {
   const Floor& f = b.floors[static_cast<size_t>(s.floor)];
-  Point p = cellCentre(f, s.cell);
+  const Point stand = cellCentre(f, s.cell);
   Json path = Json::array();
   for (int i : s.path) path.push_back("@" + b.doors[static_cast<size_t>(i)].id);
+  // The key lies on the surface beside its cell, if there is one; the volume stays over the cell the player
+  // stands on to take it.
+  const Point volume{stand.x, stand.y + 0.9f, stand.z};
+  const Point key = keyRest(f, furniturePieces(f), s.cell).value_or(volume);
   return {{"name", s.id},
           {"id", s.id},
           {"tag", "Key"},
           {"layer", kIgnoreRaycast},
-          {"transform", {{"position", vec(p.x, p.y + 0.9f, p.z)}}},
-          {"components",
-           Json::array({{{"type", "KeyScript"}, {"pathFromOperatingRoom", path}},
-                        {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", vec(1.6f, 1.8f, 1.6f)}}})}};
+          {"transform", {{"position", vec(key.x, key.y, key.z)}}},
+          {"components", Json::array({{{"type", "KeyScript"}, {"pathFromOperatingRoom", path}},
+                                      {{"type", "BoxCollider"},
+                                       {"isTrigger", true},
+                                       {"center", vec(volume.x - key.x, volume.y - key.y, volume.z - key.z)},
+                                       {"size", vec(1.6f, 1.8f, 1.6f)}}})}};
 }
 
 Json exitVolume(const Building& b, const Exit& e) {
@@ -224,7 +232,7 @@ Json lamp(int floor, const Floor& f, Cell c) {
       "lamp" + std::to_string(floor) + "_" + std::to_string(c.col) + "_" + std::to_string(c.row);
   return {{"name", id},
           {"id", id},
-          {"transform", {{"position", vec(p.x, f.elevation + f.height - 0.15f, p.z)}}},
+          {"transform", {{"position", vec(p.x, f.elevation + f.height - kSlab - 0.1f, p.z)}}},
           {"components", Json::array({{{"type", "MeshRenderer"},
                                        {"material", material("#d8d0a0", "metal", "#c8b878")},
                                        {"size", vec(0.5f, 0.1f, 0.5f)}},
@@ -259,7 +267,7 @@ Json fan(const Floor& f, Cell c) {
                                              {"size", vec(0.9f, 0.02f, 0.15f)}}})}};
   };
   return {{"name", "Fan_" + std::to_string(c.row) + "_" + std::to_string(c.col)},
-          {"transform", {{"position", vec(p.x, f.elevation + f.height - 0.3f, p.z)}}},
+          {"transform", {{"position", vec(p.x, f.elevation + f.height - kSlab - 0.25f, p.z)}}},
           {"components", Json::array({{{"type", "SlowRotation"}}})},
           {"children", Json::array({blade(0), blade(120), blade(240)})}};
 }
@@ -456,6 +464,7 @@ Json scene(const Building& b) {
     const Floor& f = b.floors[static_cast<size_t>(fl)];
     Json children = geometry(f);
     for (Json& part : stairWell(b, fl)) children.push_back(part);
+    children.push_back(furniture(f));
     for (const Door& d : b.doors)
       if (d.floor == fl) children.push_back(door(b, d));
     for (const KeySpot& s : b.spots)

@@ -33,7 +33,7 @@ bool readText(const std::string& path, std::string& text, std::string& error) {
 }
 
 bool known(char c) {
-  return isWall(c) || isWalkable(c) || isStair(c) || isHideout(c) || c == ' ' || c == 'o';
+  return isWall(c) || isWalkable(c) || isStair(c) || isHideout(c) || isFurniture(c) || c == ' ' || c == 'o';
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ inline bool isDoor(char c) { return c == 'd' || c == 'D'; }
 inline bool isStair(char c) { return c == '<' || c == '>' || c == '^' || c == 'v'; }
 inline bool isExit(char c) { return c >= '1' && c <= '3'; }
 inline bool isHideout(char c) { return c == 'w' || c == 'u'; }
+/// Furniture (tools/building/furniture.h): b bed, t operating table and lamp, c cabinet, s shelf, e desk,
+/// h chair, r trolley, p pipes, j crates, m counter, i machine. It stands on floor and is walked around.
+inline bool isFurniture(char c) {
+  for (char f : {'b', 't', 'c', 's', 'e', 'h', 'r', 'p', 'j', 'm', 'i'})
+    if (c == f) return true;
+  return false;
+}
 /// A cell with a floor slab a person stands on (doors, spots, exits and lamps included).
 inline bool isWalkable(char c) {
   return c == '.' || c == 'P' || c == 'k' || c == 'L' || c == 'f' || isDoor(c) || isExit(c);

@@ -54,10 +54,10 @@ Json stairWell(const Building& b, int floor) {
         parts.push_back({{"name", "Roof_" + std::to_string(r) + "_" + std::to_string(c)},
                          {"transform",
                           {{"position", vec(static_cast<float>(f.originX + c) + 0.5f,
-                                            f.elevation + f.height + kSlab * 0.5f, r + 0.5f)}}},
+                                            f.elevation + f.height - kSlab - 0.01f, r + 0.5f)}}},
                          {"components", Json::array({{{"type", "MeshRenderer"},
                                                       {"material", material("#3a3936", "plaster")},
-                                                      {"size", vec(1, kSlab, 1)}}})}});
+                                                      {"size", vec(1, 0.02f, 1)}}})}});
       }
       if (!(isWalkable(here) || isStair(here) || isHideout(here))) continue;
       for (Cell d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {

@@ -156,6 +156,23 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
          for (Json& c : (*named(scene, "hideout1_32_14"))["components"])
            if (c["type"] == "HideoutScript") c["nearestDoor"] = "@door1_20_13";
        }},
+      {"crates in front of a door",
+       [](const fs::path& plans) {
+         // Inside the door of a room without a key: the plans can still be walked, the doorway not.
+         editPlan(plans / "floor2.txt", [](std::string& plan) { setCell(plan, 10, 10, '.', 'j'); });
+       },
+       "FAIL floor2/Furniture/Crates_10_10: blocks the doorway of floor2/door2_10_9"},
+      {"a chair where the player takes a key", keepPlans,
+       "FAIL floor2/Furniture/Chair_2_8: stands where the player takes the key of floor2/key2_9_1", nullptr,
+       [](Json& scene) {
+         (*named(scene, "Chair_2_8"))["transform"]["position"] = Json::array({9.5, 6, 1.5});
+       }},
+      {"a cabinet in front of a wardrobe", keepPlans,
+       "FAIL floor2/Furniture/Cabinet_1_1: stands on the path into or out of floor2/Hideouts/hideout2_1_4",
+       nullptr,
+       [](Json& scene) {
+         (*named(scene, "Cabinet_1_1"))["transform"]["position"] = Json::array({1.5, 6, 3.2});
+       }},
       {"a wall picture that is not there", keepPlans,
        "FAIL floor2/Wall_0_0: MeshRenderer.material.texture: no picture \"no_such_plaster\" (", nullptr,
        [](Json& scene) {
