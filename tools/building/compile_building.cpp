@@ -19,6 +19,7 @@
 #include "tools/building/building.h"
 #include "tools/building/furniture.h"
 #include "tools/building/scene_parts.h"
+#include "tools/building/signs.h"
 #include "tools/building/stair_well.h"
 
 namespace nw::building {
@@ -436,7 +437,7 @@ bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
   return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
-Json scene(const Building& b) {
+Json scene(const Building& b, const std::string& textureDir, std::string& error) {
   Json objects = Json::array();
   objects.push_back({{"template", "level_hud"}});
   objects.push_back({{"name", "NavSettings"}, {"components", Json::array({{{"type", "NavSettings"}}})}});
@@ -465,6 +466,9 @@ Json scene(const Building& b) {
     Json children = geometry(f);
     for (Json& part : stairWell(b, fl)) children.push_back(part);
     children.push_back(furniture(f));
+    Json plates;
+    if (!signs(b, fl, textureDir, plates, error)) return nullptr;
+    for (Json& plate : plates) children.push_back(plate);
     for (const Door& d : b.doors)
       if (d.floor == fl) children.push_back(door(b, d));
     for (const KeySpot& s : b.spots)
@@ -539,10 +543,16 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(fs::path(out) / "scenes", ec);
   fs::create_directories(fs::path(out) / "maps", ec);
+  fs::create_directories(fs::path(out) / "textures", ec);
   const std::string scenePath = (fs::path(out) / "scenes" / "building.json").string();
   {
     std::ofstream file(scenePath + ".tmp", std::ios::binary);
-    file << scene(b).dump(1) << "\n";
+    const Json built = scene(b, (fs::path(out) / "textures").string(), error);
+    if (built.is_null()) {
+      std::cerr << "nightward-building: " << error << "\n";
+      return 1;
+    }
+    file << built.dump(1) << "\n";
     if (!file) {
       std::cerr << "nightward-building: " << scenePath << ": cannot be written\n";
       return 1;

@@ -19,6 +19,16 @@ struct Cell {
 struct DoorProps {
   bool floorDoor = false;
   bool gameDoor = false;
+  /// The room's number and name, shown on a plate over the door's corridor side; empty for none.
+  std::string label;
+};
+
+/// A sign on a wall beside a cell: its text and, for a way sign, the world direction its arrow points.
+struct WallSign {
+  Cell cell;
+  Cell wall;   // step from the cell to the wall it hangs on
+  Cell arrow;  // world step the arrow points along; {0, 0} for none
+  std::string text;
 };
 
 struct Floor {
@@ -28,6 +38,7 @@ struct Floor {
   float height = 3;     // floor to ceiling
   std::vector<std::string> rows;
   std::map<Cell, DoorProps> doorProps;  // keyed by the first cell of a door run
+  std::vector<WallSign> signs;
 
   char at(int col, int row) const;
   int width() const;

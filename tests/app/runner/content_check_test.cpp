@@ -100,9 +100,11 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
        [](const fs::path& plans) {
          // From the main entrance to the waiting room's door.
          editPlan(plans / "floor1.json", [](std::string& sidecar) {
-           const size_t at = sidecar.find(R"("5,11")");
-           ASSERT_NE(at, std::string::npos);
-           sidecar.replace(at, 6, R"("15,6")");
+           Json j = Json::parse(sidecar);
+           ASSERT_TRUE(j["doors"]["5,11"].value("gameDoor", false));
+           j["doors"]["5,11"].erase("gameDoor");
+           j["doors"]["15,6"]["gameDoor"] = true;
+           sidecar = j.dump();
          });
        },
        "floor1/door1_15_6: level 3 can be won with this door shut"},
