@@ -424,7 +424,7 @@ bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
         col[0] = 170, col[1] = 120, col[2] = 60, col[3] = 255;
       else if (isStair(ch))
         col[0] = col[1] = col[2] = 120, col[3] = 255;
-      else if (isWalkable(ch) || isHideout(ch))
+      else if (isWalkable(ch) || isHideout(ch) || isFurniture(ch))
         col[0] = col[1] = col[2] = 40, col[3] = 220;
       for (int y = 0; y < kPx; ++y)
         for (int x = 0; x < kPx; ++x) {
@@ -434,6 +434,19 @@ bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
           for (int k = 0; k < 4; ++k) rgba[i + static_cast<size_t>(k)] = col[k];
         }
     }
+  // The furniture as faint shapes on the floor, to the size of each piece.
+  for (const PieceBox& p : furniturePieces(f)) {
+    const auto px = [&](float metres) { return static_cast<int>(std::lround(metres * kPx)); };
+    const int x0 = px(p.minX - static_cast<float>(f.originX)),
+              x1 = px(p.maxX - static_cast<float>(f.originX));
+    // Picture rows run from +z at the top.
+    const int y0 = h - px(p.maxZ), y1 = h - px(p.minZ);
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+        unsigned char* c = &rgba[static_cast<size_t>((y * w + x) * 4)];
+        c[0] = c[1] = 78, c[2] = 74, c[3] = 230;
+      }
+  }
   return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
