@@ -339,6 +339,21 @@ Json hideoutLeaf(const char* name, const std::string& id, float faceYaw, float z
           {"children", Json::array({leaf})}};
 }
 
+/// What lies on a bed's frame of `height`, in the frame's space (its centre): mattress, pillow, head board
+/// (at its back: the player slips under it from the front).
+Json bedTop(float height) {
+  auto part = [](const char* name, float y, float z, Json size, const Json& mat) {
+    return Json{{"name", name},
+                {"transform", {{"position", vec(0, y, z)}}},
+                {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", size}}})}};
+  };
+  const float top = height * 0.5f;
+  return Json::array(
+      {part("Mattress", top + 0.06f, 0, vec(0.86f, 0.12f, 0.78f), material("#b9b8ae", "plaster")),
+       part("Pillow", top + 0.16f, -0.24f, vec(0.6f, 0.08f, 0.26f), material("#c9c8be", "plaster")),
+       part("Head", top + 0.2f, -0.41f, vec(0.9f, 0.4f, 0.04f), material("#7c7f80", "metal"))});
+}
+
 /// A wardrobe or locker with a leaf, or a bed to lie under: its volume, its paths in and out and its
 /// furniture.
 Json hideout(const Building& b, const Hideout& h) {
@@ -395,6 +410,8 @@ Json hideout(const Building& b, const Hideout& h) {
        {"components",
         Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", vec(0.9f, height, 0.8f)}},
                      {{"type", "NavSurface"}, {"kind", "Blocker"}, {"size", vec(0.9f, height, 0.8f)}}})}});
+  // A bed to lie under shows its mattress and pillow over the frame.
+  if (!h.withLeaves) children.back()["children"] = bedTop(height);
   if (h.withLeaves) children.push_back(hideoutLeaf("Leaf", leafId, 0, 0.38f, height));
   return {{"name", h.id},
           {"tag", "Hideout"},
