@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kWallThickness = 1.0f;
-constexpr float kSlab = 0.2f;
 constexpr float kStepRise = 0.25f;
 constexpr float kCeiling = 0.02f;
 /// The layer ray casts pass through: every trigger volume of the building is on it, so that the monsters'

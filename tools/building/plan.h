@@ -52,6 +52,19 @@ bool loadFloor(const std::string& dir, int number, Floor& out, std::string& erro
 inline bool isWall(char c) { return c == '#'; }
 inline bool isDoor(char c) { return c == 'd' || c == 'D'; }
 inline bool isStair(char c) { return c == '<' || c == '>' || c == '^' || c == 'v'; }
+/// The step a flight's arrow climbs along: '<' towards -x, '>' +x, '^' -z, 'v' +z.
+inline Cell riseOf(char arrow) {
+  switch (arrow) {
+    case '<':
+      return {-1, 0};
+    case '>':
+      return {1, 0};
+    case '^':
+      return {0, -1};
+    default:
+      return {0, 1};
+  }
+}
 inline bool isExit(char c) { return c >= '1' && c <= '3'; }
 inline bool isHideout(char c) { return c == 'w' || c == 'u'; }
 /// Furniture (tools/building/furniture.h): b bed, t operating table and lamp, c cabinet, s shelf, e desk,

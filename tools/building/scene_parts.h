@@ -8,6 +8,10 @@ namespace nw::building {
 
 using Json = nlohmann::json;
 
+/// Thickness of a floor's slab, m: its top is the floor's walking surface, its underside the ceiling of the
+/// floor below.
+constexpr float kSlab = 0.2f;
+
 inline Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
 inline Json material(const char* color, const char* texture, const char* emission = nullptr) {

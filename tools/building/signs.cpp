@@ -18,7 +18,6 @@ constexpr int kTile = 256;
 constexpr float kPlateDepth = 0.03f;
 /// The height of a door's opening under its head, m (the leaves are 2.1 m).
 constexpr float kDoorHead = 2.15f;
-constexpr float kSlab = 0.2f;
 
 struct Rgb {
   unsigned char r, g, b;

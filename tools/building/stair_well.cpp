@@ -5,20 +5,6 @@ namespace {
 
 constexpr float kRailHeight = 1.0f;
 constexpr float kRailThickness = 0.06f;
-constexpr float kSlab = 0.2f;
-
-Cell riseOf(char arrow) {
-  switch (arrow) {
-    case '<':
-      return {-1, 0};
-    case '>':
-      return {1, 0};
-    case '^':
-      return {0, -1};
-    default:
-      return {0, 1};
-  }
-}
 
 /// Whether a flight of the floor below climbs through the opening `o` onto the cell `onto` of this floor.
 bool flightArrives(const Building& b, const Floor& f, Cell o, Cell onto) {
