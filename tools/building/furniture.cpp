@@ -57,68 +57,52 @@ constexpr float kBackYaw[4] = {0, 270, 180, 90};
 /// The drawn parts of a piece, in its own space: origin on the floor at the footprint's centre, +z its front.
 Json parts(const Kind& k, float len, float height) {
   Json p = Json::array();
+  // Few parts a piece: every drawn box costs the frame.
   switch (k.letter) {
     case 'b':  // a hospital bed, its head at -z
       p.push_back(part("Frame", 0, 0.3f, 0, 0.9f, 0.36f, len - 0.1f, darkMetal()));
       p.push_back(part("Mattress", 0, 0.56f, 0.02f, 0.84f, 0.16f, len - 0.18f, cloth()));
       p.push_back(part("Pillow", 0, 0.68f, -(len * 0.5f - 0.3f), 0.6f, 0.1f, 0.32f, cloth()));
       p.push_back(part("Head", 0, 0.55f, -(len * 0.5f - 0.06f), 0.9f, 1.0f, 0.05f, metal()));
-      p.push_back(part("Foot", 0, 0.45f, len * 0.5f - 0.06f, 0.9f, 0.7f, 0.05f, metal()));
       break;
     case 't':  // an operating table under its lamp, which hangs from the ceiling
       p.push_back(part("Top", 0, 0.92f, 0, len - 0.2f, 0.08f, 0.7f, metal()));
       p.push_back(part("Pad", 0, 0.98f, 0, len - 0.3f, 0.05f, 0.6f, pale()));
       p.push_back(part("Column", 0, 0.45f, 0, 0.3f, 0.88f, 0.3f, darkMetal()));
-      p.push_back(part("Foot", 0, 0.03f, 0, 0.7f, 0.06f, 0.55f, darkMetal()));
       p.push_back(part("LampArm", 0, height - 0.35f, 0, 0.05f, 0.7f, 0.05f, darkMetal()));
-      p.push_back({{"name", "Lamp"},
-                   {"transform", {{"position", vec(0, height - 0.75f, 0)}}},
-                   {"components", Json::array({{{"type", "MeshRenderer"},
-                                                {"material", material("#e8e6d8", "metal", "#b8b4a0")},
-                                                {"size", vec(0.8f, 0.1f, 0.8f)}},
-                                               {{"type", "Light"},
-                                                {"lightType", "Point"},
-                                                {"color", "#f2eee0"},
-                                                {"intensity", 0.8f},
-                                                {"range", 4}}})}});
+      // The lamp glows; the room's light comes from its ceiling lamps.
+      p.push_back(
+          part("Lamp", 0, height - 0.75f, 0, 0.8f, 0.1f, 0.8f, material("#e8e6d8", "metal", "#b8b4a0")));
       break;
     case 'c':
       p.push_back(part("Body", 0, 0.95f, 0, 0.9f, 1.9f, 0.5f, darkMetal()));
-      p.push_back(part("Seam", 0, 0.95f, 0.255f, 0.02f, 1.8f, 0.01f, material("#202224", "metal")));
-      p.push_back(part("HandleL", -0.08f, 1.0f, 0.27f, 0.03f, 0.2f, 0.03f, metal()));
-      p.push_back(part("HandleR", 0.08f, 1.0f, 0.27f, 0.03f, 0.2f, 0.03f, metal()));
+      // The seam between its two doors, with their handles.
+      p.push_back(part("Seam", 0, 1.0f, 0.26f, 0.2f, 0.22f, 0.03f, metal()));
       break;
     case 's':
       for (float x : {-0.455f, 0.455f}) p.push_back(part("Upright", x, 1.0f, 0, 0.04f, 2.0f, 0.4f, metal()));
-      for (float y : {0.1f, 0.6f, 1.1f, 1.6f, 1.98f})
-        p.push_back(part("Board", 0, y, 0, 0.9f, 0.03f, 0.4f, metal()));
-      p.push_back(part("Box", -0.2f, 0.28f, 0, 0.35f, 0.33f, 0.3f, grime()));
-      p.push_back(part("Box", 0.22f, 0.78f, 0.02f, 0.3f, 0.33f, 0.28f, wood()));
-      p.push_back(part("Box", -0.25f, 1.28f, 0, 0.28f, 0.3f, 0.3f, grime()));
-      p.push_back(part("Box", 0.1f, 1.76f, 0, 0.5f, 0.3f, 0.3f, wood()));
+      for (float y : {0.35f, 1.1f, 1.98f}) p.push_back(part("Board", 0, y, 0, 0.9f, 0.03f, 0.4f, metal()));
+      p.push_back(part("Box", -0.2f, 0.53f, 0, 0.35f, 0.33f, 0.3f, grime()));
+      p.push_back(part("Box", 0.15f, 1.28f, 0.02f, 0.45f, 0.33f, 0.3f, wood()));
       break;
     case 'e':
       p.push_back(part("Top", 0, 0.755f, 0, len, 0.05f, 0.6f, wood()));
       for (float x : {-(len * 0.5f - 0.03f), len * 0.5f - 0.03f})
         p.push_back(part("Side", x, 0.365f, 0, 0.04f, 0.73f, 0.56f, wood()));
       p.push_back(part("Drawers", len * 0.5f - 0.25f, 0.45f, 0, 0.4f, 0.5f, 0.55f, wood()));
-      p.push_back(part("Papers", -0.15f, 0.79f, 0.05f, 0.3f, 0.02f, 0.22f, cloth()));
       break;
     case 'h':
       p.push_back(part("Seat", 0, 0.45f, 0, 0.45f, 0.05f, 0.45f, wood()));
       p.push_back(part("Back", 0, 0.72f, -0.2f, 0.45f, 0.5f, 0.04f, wood()));
-      for (float x : {-0.2f, 0.2f})
-        for (float z : {-0.2f, 0.2f}) p.push_back(part("Leg", x, 0.22f, z, 0.04f, 0.44f, 0.04f, darkMetal()));
+      for (float x : {-0.2f, 0.2f}) p.push_back(part("Legs", x, 0.22f, 0, 0.04f, 0.44f, 0.42f, darkMetal()));
       break;
     case 'r':
       for (float y : {0.3f, 0.88f}) p.push_back(part("Tray", 0, y, 0, 0.8f, 0.03f, 0.5f, metal()));
-      for (float x : {-0.38f, 0.38f})
-        for (float z : {-0.23f, 0.23f}) p.push_back(part("Post", x, 0.47f, z, 0.03f, 0.9f, 0.03f, metal()));
-      p.push_back(part("Tray", 0.1f, 0.93f, 0, 0.3f, 0.06f, 0.2f, material("#a9aca8", "metal")));
+      for (float x : {-0.38f, 0.38f}) p.push_back(part("Side", x, 0.47f, 0, 0.03f, 0.9f, 0.46f, metal()));
       break;
     case 'p':
-      for (float x : {-0.3f, 0.0f, 0.28f})
-        p.push_back(part("Pipe", x, height * 0.5f, 0, 0.12f, height, 0.12f, grime()));
+      for (float x : {-0.25f, 0.2f})
+        p.push_back(part("Pipe", x, height * 0.5f, 0, 0.14f, height, 0.14f, grime()));
       p.push_back(part("Run", 0, height - 0.3f, 0.05f, 1.0f, 0.16f, 0.16f, darkMetal()));
       p.push_back(part("Valve", 0, 1.3f, 0.1f, 0.26f, 0.26f, 0.04f, material("#7a2a20", "metal")));
       break;
@@ -129,7 +113,6 @@ Json parts(const Kind& k, float len, float height) {
     case 'm':
       p.push_back(part("Body", 0, 0.5f, 0.02f, len, 1.0f, 0.56f, wood()));
       p.push_back(part("Top", 0, 1.025f, 0, len + 0.04f, 0.05f, 0.7f, material("#3e3a34", "wood")));
-      p.push_back(part("Kick", 0, 0.05f, 0.31f, len, 0.1f, 0.02f, darkMetal()));
       break;
     case 'i':
       p.push_back(part("Body", 0, 0.8f, 0, 0.9f, 1.6f, 0.8f, darkMetal()));
