@@ -8,6 +8,7 @@
 
 #include "app/runner/check_comfort.h"
 #include "app/runner/check_doors_hideouts.h"
+#include "app/runner/check_furniture.h"
 #include "app/runner/check_menu.h"
 #include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
@@ -20,6 +21,7 @@
 #include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/settings.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
@@ -222,7 +224,11 @@ Levels collectPlaces(game::DoorsManager& doors, game::KeysManager& keys) {
                                add(out->path(), f, out->transform().position())};
     }
   for (Place& p : lv.places) {
-    if (auto hit = NavMesh::get().samplePosition(p.position, kOnMesh)) {
+    // Sampled from the floor under the place: on stacked floors a point at eye height can lie nearer to the
+    // floor above than to its own.
+    Vec3 from = p.position;
+    if (auto floor = Physics::raycast(p.position, Vec3{0, -1, 0}, kOnMesh + 1.0f)) from = floor->point;
+    if (auto hit = NavMesh::get().samplePosition(from, kOnMesh)) {
       p.position = hit->position;
       p.onMesh = true;
     }
@@ -578,6 +584,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   checkStructure(check, *doors, *keys, *hideouts);
   checkDoorsAndHideouts(*doors, *hideouts,
                         [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
+  checkFurniture(*doors, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkComfort(true, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);

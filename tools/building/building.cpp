@@ -148,19 +148,6 @@ int nearestDoorByWalking(const Building& b, const Hideout& h) {
   return -1;
 }
 
-Cell stepOf(char arrow) {
-  switch (arrow) {
-    case '<':
-      return {-1, 0};
-    case '>':
-      return {1, 0};
-    case '^':
-      return {0, -1};
-    default:
-      return {0, 1};
-  }
-}
-
 std::string cellId(const char* kind, int floor, Cell c) {
   return std::string(kind) + std::to_string(floor) + "_" + std::to_string(c.col) + "_" +
          std::to_string(c.row);
@@ -285,7 +272,7 @@ bool loadBuilding(const std::string& dir, Building& b, std::string& error) {
     }
     // The top of a flight leads onto the floor above; the floor above leads back down onto it.
     if (isStair(here) && n.floor < 2) {
-      Cell s = stepOf(here);
+      Cell s = riseOf(here);
       Cell beyond{n.cell.col + s.col, n.cell.row + s.row};
       if (!isStair(f.at(beyond.col, beyond.row))) {
         const Floor& up = b.floors[static_cast<size_t>(n.floor + 1)];
@@ -299,7 +286,7 @@ bool loadBuilding(const std::string& dir, Building& b, std::string& error) {
         Cell m{n.cell.col + d.col + f.originX - down.originX, n.cell.row + d.row};
         const char below = down.at(m.col, m.row);
         if (!isStair(below)) continue;
-        Cell s = stepOf(below);
+        Cell s = riseOf(below);
         // Only the top cell of a flight, stepping towards this cell.
         if (m.col + s.col + down.originX - f.originX == n.cell.col && m.row + s.row == n.cell.row)
           out.push_back({n.floor - 1, m});

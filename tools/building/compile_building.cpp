@@ -18,16 +18,19 @@
 
 #include "tools/building/building.h"
 #include "tools/building/monster_cast.h"
+#include "tools/building/furniture.h"
+#include "tools/building/scene_parts.h"
+#include "tools/building/signs.h"
+#include "tools/building/stair_well.h"
 
 namespace nw::building {
 namespace {
 
-using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr float kWallThickness = 1.0f;
-constexpr float kSlab = 0.2f;
 constexpr float kStepRise = 0.25f;
+constexpr float kCeiling = 0.02f;
 /// The layer ray casts pass through: every trigger volume of the building is on it, so that the monsters'
 /// sight stops only at walls, leaves and furniture.
 constexpr int kIgnoreRaycast = 2;
@@ -37,25 +40,6 @@ constexpr float kInnerVolumeDepth = 0.5f;
 // The doorway's polygons reach 0.6 m to each side of the door's middle: a monster's path cut at a closed door
 // ends there, inside the inner volume of its side (0.5 to 1 m out) and the "Door" volume (1.5 m out).
 constexpr float kDoorwayDepth = 1.2f;
-
-Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
-
-Json material(const char* color, const char* texture, const char* emission = nullptr) {
-  Json m = {{"color", color}, {"texture", texture}};
-  if (emission) m["emissionColor"] = emission;
-  return m;
-}
-
-/// A solid box of the building: drawn, collided with, and a nav mesh surface of `kind`.
-Json solidBox(const std::string& name, float cx, float cy, float cz, float sx, float sy, float sz,
-              const char* kind, const Json& mat) {
-  return {
-      {"name", name},
-      {"transform", {{"position", vec(cx, cy, cz)}}},
-      {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", vec(sx, sy, sz)}},
-                                  {{"type", "BoxCollider"}, {"size", vec(sx, sy, sz)}},
-                                  {{"type", "NavSurface"}, {"kind", kind}, {"size", vec(sx, sy, sz)}}})}};
-}
 
 /// Runs of cells along each row that pass `test`, as (row, first column, length).
 template <typename F>
@@ -88,19 +72,19 @@ Json geometry(const Floor& f) {
                                 static_cast<float>(run[2]), f.height, kWallThickness, "Blocker",
                                 material("#6b6a62", "plaster")));
   }
-  auto slabbed = [](char c) { return isWalkable(c) || isHideout(c); };
+  auto slabbed = [](char c) { return isWalkable(c) || isHideout(c) || isFurniture(c); };
   for (const auto& run : rowRuns(f, slabbed)) {
     float cx = static_cast<float>(f.originX + run[1]) + run[2] * 0.5f;
     children.push_back(solidBox(name("Floor", run), cx, y0 - kSlab * 0.5f, run[0] + 0.5f,
                                 static_cast<float>(run[2]), kSlab, 1, "Walkable",
                                 material("#4a4a46", "tiles")));
-    // The ceiling is only drawn: nothing stands on it from above (the floor above has its own slab).
+    // The ceiling is only drawn, a thin panel under the slab of the floor above (which stands on its own).
     children.push_back(
         {{"name", name("Ceiling", run)},
-         {"transform", {{"position", vec(cx, top + kSlab * 0.5f, run[0] + 0.5f)}}},
+         {"transform", {{"position", vec(cx, top - kSlab - kCeiling * 0.5f, run[0] + 0.5f)}}},
          {"components", Json::array({{{"type", "MeshRenderer"},
                                       {"material", material("#3a3936", "plaster")},
-                                      {"size", vec(static_cast<float>(run[2]), kSlab, 1)}}})}});
+                                      {"size", vec(static_cast<float>(run[2]), kCeiling, 1)}}})}});
   }
   // Stair flights: two steps a cell, each a solid block from the floor up to its tread.
   for (int r = 0; r < f.depth(); ++r) {
@@ -205,17 +189,23 @@ Json door(const Building& b, const Door& d) {
 
 Json keySpot(const Building& b, const KeySpot& s) {
   const Floor& f = b.floors[static_cast<size_t>(s.floor)];
-  Point p = cellCentre(f, s.cell);
+  const Point stand = cellCentre(f, s.cell);
   Json path = Json::array();
   for (int i : s.path) path.push_back("@" + b.doors[static_cast<size_t>(i)].id);
+  // The key lies on the surface beside its cell, if there is one; the volume stays over the cell the player
+  // stands on to take it.
+  const Point volume{stand.x, stand.y + 0.9f, stand.z};
+  const Point key = keyRest(f, furniturePieces(f), s.cell).value_or(volume);
   return {{"name", s.id},
           {"id", s.id},
           {"tag", "Key"},
           {"layer", kIgnoreRaycast},
-          {"transform", {{"position", vec(p.x, p.y + 0.9f, p.z)}}},
-          {"components",
-           Json::array({{{"type", "KeyScript"}, {"pathFromOperatingRoom", path}},
-                        {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", vec(1.6f, 1.8f, 1.6f)}}})}};
+          {"transform", {{"position", vec(key.x, key.y, key.z)}}},
+          {"components", Json::array({{{"type", "KeyScript"}, {"pathFromOperatingRoom", path}},
+                                      {{"type", "BoxCollider"},
+                                       {"isTrigger", true},
+                                       {"center", vec(volume.x - key.x, volume.y - key.y, volume.z - key.z)},
+                                       {"size", vec(1.6f, 1.8f, 1.6f)}}})}};
 }
 
 Json exitVolume(const Building& b, const Exit& e) {
@@ -243,7 +233,7 @@ Json lamp(int floor, const Floor& f, Cell c) {
       "lamp" + std::to_string(floor) + "_" + std::to_string(c.col) + "_" + std::to_string(c.row);
   return {{"name", id},
           {"id", id},
-          {"transform", {{"position", vec(p.x, f.elevation + f.height - 0.15f, p.z)}}},
+          {"transform", {{"position", vec(p.x, f.elevation + f.height - kSlab - 0.1f, p.z)}}},
           {"components", Json::array({{{"type", "MeshRenderer"},
                                        {"material", material("#d8d0a0", "metal", "#c8b878")},
                                        {"size", vec(0.5f, 0.1f, 0.5f)}},
@@ -278,7 +268,7 @@ Json fan(const Floor& f, Cell c) {
                                              {"size", vec(0.9f, 0.02f, 0.15f)}}})}};
   };
   return {{"name", "Fan_" + std::to_string(c.row) + "_" + std::to_string(c.col)},
-          {"transform", {{"position", vec(p.x, f.elevation + f.height - 0.3f, p.z)}}},
+          {"transform", {{"position", vec(p.x, f.elevation + f.height - kSlab - 0.25f, p.z)}}},
           {"components", Json::array({{{"type", "SlowRotation"}}})},
           {"children", Json::array({blade(0), blade(120), blade(240)})}};
 }
@@ -349,6 +339,21 @@ Json hideoutLeaf(const char* name, const std::string& id, float faceYaw, float z
           {"children", Json::array({leaf})}};
 }
 
+/// What lies on a bed's frame of `height`, in the frame's space (its centre): mattress, pillow, head board
+/// (at its back: the player slips under it from the front).
+Json bedTop(float height) {
+  auto part = [](const char* name, float y, float z, Json size, const Json& mat) {
+    return Json{{"name", name},
+                {"transform", {{"position", vec(0, y, z)}}},
+                {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", size}}})}};
+  };
+  const float top = height * 0.5f;
+  return Json::array(
+      {part("Mattress", top + 0.06f, 0, vec(0.86f, 0.12f, 0.78f), material("#b9b8ae", "plaster")),
+       part("Pillow", top + 0.16f, -0.24f, vec(0.6f, 0.08f, 0.26f), material("#c9c8be", "plaster")),
+       part("Head", top + 0.2f, -0.41f, vec(0.9f, 0.4f, 0.04f), material("#7c7f80", "metal"))});
+}
+
 /// A wardrobe or locker with a leaf, or a bed to lie under: its volume, its paths in and out and its
 /// furniture.
 Json hideout(const Building& b, const Hideout& h) {
@@ -405,6 +410,8 @@ Json hideout(const Building& b, const Hideout& h) {
        {"components",
         Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", vec(0.9f, height, 0.8f)}},
                      {{"type", "NavSurface"}, {"kind", "Blocker"}, {"size", vec(0.9f, height, 0.8f)}}})}});
+  // A bed to lie under shows its mattress and pillow over the frame.
+  if (!h.withLeaves) children.back()["children"] = bedTop(height);
   if (h.withLeaves) children.push_back(hideoutLeaf("Leaf", leafId, 0, 0.38f, height));
   return {{"name", h.id},
           {"tag", "Hideout"},
@@ -434,7 +441,7 @@ bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
         col[0] = 170, col[1] = 120, col[2] = 60, col[3] = 255;
       else if (isStair(ch))
         col[0] = col[1] = col[2] = 120, col[3] = 255;
-      else if (isWalkable(ch) || isHideout(ch))
+      else if (isWalkable(ch) || isHideout(ch) || isFurniture(ch))
         col[0] = col[1] = col[2] = 40, col[3] = 220;
       for (int y = 0; y < kPx; ++y)
         for (int x = 0; x < kPx; ++x) {
@@ -444,10 +451,23 @@ bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
           for (int k = 0; k < 4; ++k) rgba[i + static_cast<size_t>(k)] = col[k];
         }
     }
+  // The furniture as faint shapes on the floor, to the size of each piece.
+  for (const PieceBox& p : furniturePieces(f)) {
+    const auto px = [&](float metres) { return static_cast<int>(std::lround(metres * kPx)); };
+    const int x0 = px(p.minX - static_cast<float>(f.originX)),
+              x1 = px(p.maxX - static_cast<float>(f.originX));
+    // Picture rows run from +z at the top.
+    const int y0 = h - px(p.maxZ), y1 = h - px(p.minZ);
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+        unsigned char* c = &rgba[static_cast<size_t>((y * w + x) * 4)];
+        c[0] = c[1] = 78, c[2] = 74, c[3] = 230;
+      }
+  }
   return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
-Json scene(const Building& b, const MonsterCast& monsters) {
+Json scene(const Building& b, const MonsterCast& monsters, const std::string& textureDir, std::string& error) {
   Json objects = Json::array();
   objects.push_back({{"template", "level_hud"}});
   objects.push_back({{"name", "NavSettings"}, {"components", Json::array({{{"type", "NavSettings"}}})}});
@@ -474,6 +494,11 @@ Json scene(const Building& b, const MonsterCast& monsters) {
   for (int fl = 2; fl >= 0; --fl) {
     const Floor& f = b.floors[static_cast<size_t>(fl)];
     Json children = geometry(f);
+    for (Json& part : stairWell(b, fl)) children.push_back(part);
+    children.push_back(furniture(f));
+    Json plates;
+    if (!signs(b, fl, textureDir, plates, error)) return nullptr;
+    for (Json& plate : plates) children.push_back(plate);
     for (const Door& d : b.doors)
       if (d.floor == fl) children.push_back(door(b, d));
     for (const KeySpot& s : b.spots)
@@ -554,10 +579,16 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(fs::path(out) / "scenes", ec);
   fs::create_directories(fs::path(out) / "maps", ec);
+  fs::create_directories(fs::path(out) / "textures", ec);
   const std::string scenePath = (fs::path(out) / "scenes" / "building.json").string();
   {
     std::ofstream file(scenePath + ".tmp", std::ios::binary);
-    file << scene(b, monsters).dump(1) << "\n";
+    const Json built = scene(b, monsters, (fs::path(out) / "textures").string(), error);
+    if (built.is_null()) {
+      std::cerr << "nightward-building: " << error << "\n";
+      return 1;
+    }
+    file << built.dump(1) << "\n";
     if (!file) {
       std::cerr << "nightward-building: " << scenePath << ": cannot be written\n";
       return 1;

@@ -33,7 +33,48 @@ bool readText(const std::string& path, std::string& text, std::string& error) {
 }
 
 bool known(char c) {
-  return isWall(c) || isWalkable(c) || isStair(c) || isHideout(c) || c == ' ' || c == 'o';
+  return isWall(c) || isWalkable(c) || isStair(c) || isHideout(c) || isFurniture(c) || c == ' ' || c == 'o';
+}
+
+/// A step named by a compass word of the plan: north is -z (up the plan), east +x.
+bool stepNamed(const std::string& name, Cell& step) {
+  if (name == "north")
+    step = {0, -1};
+  else if (name == "south")
+    step = {0, 1};
+  else if (name == "east")
+    step = {1, 0};
+  else if (name == "west")
+    step = {-1, 0};
+  else
+    return false;
+  return true;
+}
+
+/// `[{"cell": "COL,ROW", "wall": "north", "text": "STAIRS", "arrow": "east"}]`: the wall must be beside
+/// the cell, the arrow is optional.
+bool readSigns(const nlohmann::json& list, Floor& f, std::string& error) {
+  if (!list.is_array()) {
+    error = "not an array";
+    return false;
+  }
+  for (const nlohmann::json& s : list) {
+    WallSign sign;
+    const std::string cell = s.value("cell", "");
+    if (std::sscanf(cell.c_str(), "%d,%d", &sign.cell.col, &sign.cell.row) != 2 ||
+        !stepNamed(s.value("wall", ""), sign.wall) ||
+        !isWall(f.at(sign.cell.col + sign.wall.col, sign.cell.row + sign.wall.row))) {
+      error = "\"" + cell + "\" needs a wall on its \"" + s.value("wall", "") + "\" side";
+      return false;
+    }
+    if (s.contains("arrow") && !stepNamed(s.value("arrow", ""), sign.arrow)) {
+      error = "\"" + cell + "\": the arrow points north, south, east or west";
+      return false;
+    }
+    sign.text = s.value("text", "");
+    f.signs.push_back(sign);
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,7 +125,12 @@ bool loadFloor(const std::string& dir, int number, Floor& out, std::string& erro
       DoorProps p;
       p.floorDoor = props.value("floorDoor", false);
       p.gameDoor = props.value("gameDoor", false);
+      p.label = props.value("label", "");
       out.doorProps[c] = p;
+    }
+    if (!readSigns(j.value("signs", nlohmann::json::array()), out, error)) {
+      error = base + ".json: signs: " + error;
+      return false;
     }
   } catch (const nlohmann::json::exception& e) {
     error = base + ".json: " + e.what();

@@ -77,14 +77,13 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
       {"a key spot beyond floor 2's exit door",
        [](const fs::path& plans) {
          // The landing behind the exit door: a card key placed there locks the door it lies behind.
-         editPlan(plans / "floor2.txt", [](std::string& plan) { setCell(plan, 26, 8, '1', 'k'); });
+         editPlan(plans / "floor2.txt", [](std::string& plan) { setCell(plan, 26, 8, '.', 'k'); });
        },
        "FAIL Level1Complete: level 1 cannot be won (in "},
       {"level 2's exit moved into floor 2's start corridor",
        [](const fs::path& plans) {
          editPlan(plans / "floor1.txt", [](std::string& plan) {
-           for (int row : {7, 8})
-             for (int col : {30, 31, 32}) setCell(plan, col, row, '2', '.');
+           for (int col : {27, 28, 29}) setCell(plan, col, 10, '2', '.');
          });
          editPlan(plans / "floor2.txt", [](std::string& plan) {
            for (int col : {4, 5, 6}) setCell(plan, col, 7, '.', '2');
@@ -99,19 +98,21 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
        "level 1: the card key at key2_13_4 can be reached with its inner door"},
       {"the special door moved off the main entrance",
        [](const fs::path& plans) {
-         // From the main entrance (column 17) to the door of the room beside it.
+         // From the main entrance to the waiting room's door.
          editPlan(plans / "floor1.json", [](std::string& sidecar) {
-           const size_t at = sidecar.find(R"("17,9")");
-           ASSERT_NE(at, std::string::npos);
-           sidecar.replace(at, 6, R"("24,9")");
+           Json j = Json::parse(sidecar);
+           ASSERT_TRUE(j["doors"]["5,11"].value("gameDoor", false));
+           j["doors"]["5,11"].erase("gameDoor");
+           j["doors"]["15,6"]["gameDoor"] = true;
+           sidecar = j.dump();
          });
        },
-       "floor1/door1_24_9: level 3 can be won with this door shut"},
+       "floor1/door1_15_6: level 3 can be won with this door shut"},
       {"a second door into the main entrance's room",
        [](const fs::path& plans) {
-         editPlan(plans / "floor1.txt", [](std::string& plan) { setCell(plan, 22, 12, '#', 'd'); });
+         editPlan(plans / "floor1.txt", [](std::string& plan) { setCell(plan, 5, 13, '#', 'd'); });
        },
-       "floor1/door1_17_9: level 2: the main entrance is locked for good, yet the rooms behind it can be "
+       "floor1/door1_5_11: level 2: the main entrance is locked for good, yet the rooms behind it can be "
        "reached"},
       {"a booster without a duration", keepPlans, "FAIL Player/Boosters: silent_timer_max is 0",
        R"({"Boosters:PlayerBoosters": {"silent_timer_max": 0}})"},
@@ -121,23 +122,23 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
        R"({"SightTarget:BoxCollider": {"center": [0, 1, 0]}})"},
       {"a hideout in a room without a door",
        [](const fs::path& plans) {
-         // The solid corner east of floor 2's top-right room holds a closed room with a bed in it.
+         // The solid corner east of floor 2's bottom-right room holds a closed room with a bed in it.
          editPlan(plans / "floor2.txt", [](std::string& plan) {
-           setCell(plan, 24, 3, '#', 'u');
-           setCell(plan, 25, 3, '#', '.');
-           setCell(plan, 26, 3, '#', '.');
+           setCell(plan, 29, 12, '#', 'u');
+           setCell(plan, 30, 12, '#', '.');
+           setCell(plan, 31, 12, '#', '.');
          });
        },
-       "hideout2_24_3: the hideout has no nearestDoor"},
+       "hideout2_29_12: the hideout has no nearestDoor"},
       {"DoorIn on the corridor side", keepPlans, "door2_3_6: \"DoorIn\" is on the corridor side", nullptr,
        [](Json& scene) {
          Json& door = *named(scene, "door2_3_6");
          std::swap(door["children"][1]["transform"], door["children"][2]["transform"]);
        }},
       {"DoorIn among the leaves instead of on the door", keepPlans,
-       "door1_9_6: the door has no \"DoorIn\" volume among its direct children", nullptr,
+       "door1_15_6: the door has no \"DoorIn\" volume among its direct children", nullptr,
        [](Json& scene) {
-         Json& door = *named(scene, "door1_9_6");
+         Json& door = *named(scene, "door1_15_6");
          door["children"][0]["children"].push_back(door["children"][1]);
          door["children"].erase(1);
        }},
@@ -145,17 +146,34 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
        "Level2Complete: a trigger volume on layer 0 stops the monsters' sight", nullptr,
        [](Json& scene) { named(scene, "Level2Complete")->erase("layer"); }},
       {"a hideout left into a wall", keepPlans,
-       "hideout2_19_5/RouteOutAlt/Out: the waypoint is not over floor", nullptr,
+       "hideout2_19_5/RouteOutAlt/Out: the exit path ends off the walkable floor", nullptr,
        [](Json& scene) {
          Json& out = (*named(scene, "hideout2_19_5"))["children"][2]["children"][1];
          out["transform"]["position"] = Json::array({0, 1.6, -1.0});
        }},
       {"a hideout whose nearest door is another room's", keepPlans,
-       "hideout1_29_5: nearestDoor floor1/door1_29_7 is not a door of the room the hideout is entered from",
+       "hideout1_32_14: nearestDoor floor1/door1_20_13 is not a door of the room the hideout is entered from",
        nullptr,
        [](Json& scene) {
-         for (Json& c : (*named(scene, "hideout1_29_5"))["components"])
-           if (c["type"] == "HideoutScript") c["nearestDoor"] = "@door1_29_7";
+         for (Json& c : (*named(scene, "hideout1_32_14"))["components"])
+           if (c["type"] == "HideoutScript") c["nearestDoor"] = "@door1_20_13";
+       }},
+      {"crates in front of a door",
+       [](const fs::path& plans) {
+         // Inside the door of a room without a key: the plans can still be walked, the doorway not.
+         editPlan(plans / "floor2.txt", [](std::string& plan) { setCell(plan, 10, 10, '.', 'j'); });
+       },
+       "FAIL floor2/Furniture/Crates_10_10: blocks the doorway of floor2/door2_10_9"},
+      {"a chair where the player takes a key", keepPlans,
+       "FAIL floor2/Furniture/Chair_2_8: stands where the player takes the key of floor2/key2_9_1", nullptr,
+       [](Json& scene) {
+         (*named(scene, "Chair_2_8"))["transform"]["position"] = Json::array({9.5, 6, 1.5});
+       }},
+      {"a cabinet in front of a wardrobe", keepPlans,
+       "FAIL floor2/Furniture/Cabinet_1_1: stands on the path into or out of floor2/Hideouts/hideout2_1_4",
+       nullptr,
+       [](Json& scene) {
+         (*named(scene, "Cabinet_1_1"))["transform"]["position"] = Json::array({1.5, 6, 3.2});
        }},
       {"a candidate standing in a room off the corridor of its wake-up volume", keepPlans,
        "FAIL Monsters/greet2_13_8: a door stands between the candidate and its wake-up volume", nullptr,
@@ -170,13 +188,13 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
            if (c["type"] == "MonstersManager") c["floor1"] = Json::array({"@greet1_15_7"});
        }},
       {"a monster no faster than the player in a chase", keepPlans,
-       "FAIL Monsters/greet0_24_7: the candidate must patrol slower and chase faster than the player walks",
+       "FAIL Monsters/greet0_6_8: the candidate must patrol slower and chase faster than the player walks",
        nullptr,
-       [](Json& scene) { (*named(scene, "greet0_24_7"))["overrides"]["MonsterMind"]["chaseSpeed"] = 3.5; }},
+       [](Json& scene) { (*named(scene, "greet0_6_8"))["overrides"]["MonsterMind"]["chaseSpeed"] = 3.5; }},
       {"a wake-up volume waking nothing", keepPlans,
-       "FAIL Monsters/wakeup1_7_7: the wake-up volume names no candidate", nullptr,
+       "FAIL Monsters/wakeup1_23_7: the wake-up volume names no candidate", nullptr,
        [](Json& scene) {
-         for (Json& c : (*named(scene, "wakeup1_7_7"))["components"])
+         for (Json& c : (*named(scene, "wakeup1_23_7"))["components"])
            if (c["type"] == "MonsterWakeUp") c["correspondents"] = Json::array();
        }},
       {"a wall picture that is not there", keepPlans,

@@ -158,6 +158,43 @@ TEST_F(Screenshot, TheAiViewLabelsAnAwakeMonsterWithItsMode) {
   EXPECT_GT(sharpEdges(shown, overHead), 60) << "\"patrolling\" over the monster's head";
 }
 
+// Under the torch, the middle of its circle of light: well inside it at 1280x720.
+const Region kTorch{460, 200, 820, 560};
+
+/// Brightness spread under the torch that a furnished room must beat. Measured on the building whose rooms
+/// stood empty: a wall of one of its rooms spread 5.7 to 7.3, its operating room from the first view below
+/// 8.6 (a doorway in view raises a wall to 20-31, so the views below have none); the three views below with
+/// the furniture taken out of the plans spread 10.5, 7.2 and 12.3 (floor tiles in view), furnished 20 to 42.
+constexpr float kEmptyRoomSpread = 16;
+
+TEST_F(Screenshot, EveryFloorShowsFurnitureUnderTheTorch) {
+  struct View {
+    const char* name;
+    float x, y, z, yaw;
+  };
+  const View views[] = {
+      {"operating_room", 2.5f, 6, 4.5f, 120},  // floor 2: the table under its lamp, a trolley
+      {"pharmacy", 22.5f, 3, 3.5f, 180},       // floor 1: the shelves behind the counter
+      {"morgue", 7.5f, 0, 11.2f, 330},         // floor 0: a slab under its lamp, the cold cabinets
+  };
+  nlohmann::json building =
+      nlohmann::json::parse(std::ifstream(NW_BINARY_DIR "/content-gen/scenes/building.json"), nullptr, false);
+  ASSERT_TRUE(building.is_object()) << "the building scene is built";
+  for (const View& v : views) {
+    SCOPED_TRACE(v.name);
+    // The same building with the player standing there.
+    for (nlohmann::json& o : building["objects"])
+      if (o.value("template", "") == "player")
+        o["transform"] = {{"position", {v.x, v.y, v.z}}, {"rotation", {0, v.yaw, 0}}};
+    const fs::path scene = dir / (std::string(v.name) + ".json");
+    std::ofstream(scene) << building.dump();
+    const Texture shot = shoot(v.name, "--scene '" + scene.string() + "' --level 3 --frames 60 --input '" +
+                                           NW_SOURCE_DIR "/tests/app/scripts/close_level3_intro.txt'");
+    if (HasFailure()) return;
+    EXPECT_GT(spread(shot, kTorch), kEmptyRoomSpread) << "shapes of furniture in the torch's light";
+  }
+}
+
 TEST_F(Screenshot, ARoomWithTexturedBoxesALampAndText) {
   const Texture room = shoot("room", "--frames 3 --scene '" NW_SOURCE_DIR "/tests/data/window_room.json'");
   if (HasFailure()) return;
