@@ -280,6 +280,7 @@ void SceneRenderer::drawView(int width, int height) {
   const Vec3 eyePos = eye.position();
   const Mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
   const FrustumPlanes frustum = camera->frustumPlanes();
+  visibility_.update(*camera);
   // Past this distance the fog leaves less than a 1/500 of a surface's colour: nothing there shows.
   const bool fogged = look.fogDensity > 0;
   const float fogEnd = fogged ? std::sqrt(std::log(500.0f)) / look.fogDensity : 0;
@@ -300,6 +301,7 @@ void SceneRenderer::drawView(int width, int height) {
     const Vec3 pos = t.position();
     if (!GeometryUtility::testPlanesAABB(frustum, Bounds{pos, Vec3::one() * light->range})) continue;
     if (fogged && (pos - eyePos).magnitude() - light->range > fogEnd) continue;
+    if (!visibility_.lightMayShow(pos)) continue;
     LightData d{pos,
                 t.forward(),
                 Vec3{light->color.r, light->color.g, light->color.b} * light->intensity,
@@ -333,6 +335,7 @@ void SceneRenderer::drawView(int width, int height) {
     const Bounds b = r->bounds();
     if (!GeometryUtility::testPlanesAABB(frustum, b)) continue;
     if (fogged && (b.center - eyePos).magnitude() - b.extents.magnitude() > fogEnd) continue;
+    if (visibility_.test(b) == PortalVisibility::Seen::Hidden) continue;
     const unsigned tex =
         r->material.texture.empty() ? 0 : textures_->named("textures", r->material.texture, true);
     Item item{r, b, tex, (b.center - eyePos).sqrMagnitude()};

@@ -17,6 +17,7 @@
 #include <stb/stb_image_write.h>
 
 #include "tools/building/building.h"
+#include "tools/building/vis_cells.h"
 
 namespace nw::building {
 namespace {
@@ -550,7 +551,9 @@ int main(int argc, char** argv) {
   const std::string scenePath = (fs::path(out) / "scenes" / "building.json").string();
   {
     std::ofstream file(scenePath + ".tmp", std::ios::binary);
-    file << scene(b).dump(1) << "\n";
+    Json built = scene(b);
+    addVisibility(b, built);
+    file << built.dump(1) << "\n";
     if (!file) {
       std::cerr << "nightward-building: " << scenePath << ": cannot be written\n";
       return 1;
