@@ -245,7 +245,9 @@ void SceneRenderer::draw(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   if (w != fboWidth_ || h != fboHeight_) {
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Kept in the window's own byte order (blue first, no alpha), so that stretching it over the window is
+    // the software renderer's plain-copy path rather than a shader that converts every pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
