@@ -30,7 +30,11 @@ void PortalVisibility::rebuild() {
   const auto portals = VisRegistry::portals();
   cells_.assign(cells.size(), Cell{});
   for (size_t i = 0; i < cells.size(); ++i)
-    if (const VisCell* c = cells[i].get()) cells_[i].box = c->bounds();
+    if (const VisCell* c = cells[i].get()) {
+      cells_[i].box = c->bounds();
+      cells_[i].ownAmbient = c->ownAmbient;
+      cells_[i].ambient = c->ambient;
+    }
   portals_.clear();
   for (size_t i = 0; i < portals.size(); ++i) {
     const VisPortal* p = portals[i].get();
@@ -172,6 +176,7 @@ bool PortalVisibility::update(const Camera& camera) {
   seenCount_ = 0;
   const Vec3 eye = camera.transform().position();
   const int start = cellAt(eye);
+  eyeCell_ = start;
   if (start < 0) return false;
   active_ = true;
   if (++stamp_ == 0) {
@@ -235,6 +240,16 @@ PortalVisibility::Seen PortalVisibility::test(const Bounds& box) const {
       }
     }
   return touched ? Seen::Hidden : Seen::Outside;
+}
+
+bool PortalVisibility::ambientAt(const Vec3& point, Color& out) const {
+  if (!active_) return false;
+  for (const int c : {cellAt(point), eyeCell_}) {
+    if (c < 0 || !cells_[static_cast<size_t>(c)].ownAmbient) continue;
+    out = cells_[static_cast<size_t>(c)].ambient;
+    return true;
+  }
+  return false;
 }
 
 bool PortalVisibility::lightMayShow(const Vec3& position) const {

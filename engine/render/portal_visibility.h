@@ -36,6 +36,10 @@ class PortalVisibility {
   /// portal away from a seen one, or in no cell (always when the eye is in none).
   bool lightMayShow(const Vec3& position) const;
 
+  /// The ambient light of the cell holding `point`, or else of the eye's cell, when that cell has its own;
+  /// false when neither has one (or the eye is in no cell).
+  bool ambientAt(const Vec3& point, Color& out) const;
+
   /// Cells seen in the last update (0 when it found the eye in none).
   int cellsSeen() const { return seenCount_; }
   /// Index of the first cell holding `point`, or -1; indices follow VisRegistry::cells().
@@ -55,6 +59,8 @@ class PortalVisibility {
   struct Cell {
     Bounds box;
     std::vector<int> portals;
+    bool ownAmbient = false;
+    Color ambient;
   };
   struct Portal {
     int index;  // into VisRegistry::portals()
@@ -82,6 +88,7 @@ class PortalVisibility {
   std::vector<int> binStart_, binCells_;
 
   bool active_ = false;
+  int eyeCell_ = -1;
   uint32_t stamp_ = 0;
   int seenCount_ = 0;
   std::vector<uint32_t> seenStamp_;

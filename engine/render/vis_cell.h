@@ -23,6 +23,9 @@ class VisCell final : public Behaviour {
   Vec3 center;
   /// Edge lengths, metres.
   Vec3 size{1, 1, 1};
+  /// With `ownAmbient`, the light that reaches every surface in the cell, instead of the view's own.
+  bool ownAmbient = false;
+  Color ambient = Color::black();
 
   Bounds bounds() const;
 
@@ -33,6 +36,8 @@ class VisCell final : public Behaviour {
   void reflect(V& v) {
     v("center", center);
     v("size", size);
+    v("ownAmbient", ownAmbient);
+    v("ambient", ambient);
   }
 };
 

@@ -330,6 +330,7 @@ void SceneRenderer::drawView(int width, int height) {
     Bounds bounds;
     unsigned texture;
     float distance;
+    Color ambient;  // of the cell it stands in, else the view's
   };
   std::vector<Item> opaque, blended;
   for (MeshRenderer* r : World::get().findObjectsOfType<MeshRenderer>()) {
@@ -340,7 +341,8 @@ void SceneRenderer::drawView(int width, int height) {
     if (visibility_.test(b) == PortalVisibility::Seen::Hidden) continue;
     const unsigned tex =
         r->material.texture.empty() ? 0 : textures_->named("textures", r->material.texture, true);
-    Item item{r, b, tex, (b.center - eyePos).sqrMagnitude()};
+    Item item{r, b, tex, (b.center - eyePos).sqrMagnitude(), look.ambient};
+    visibility_.ambientAt(b.center, item.ambient);
     (r->material.color.a < 0.999f ? blended : opaque).push_back(item);
   }
   // Nearest first: the depth test then throws away hidden surfaces before they are shaded.
@@ -388,7 +390,6 @@ void SceneRenderer::drawView(int width, int height) {
         v->frame = frame_;
         glUniformMatrix4fv(v->u.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
         glUniform3f(v->u.cameraPos, eyePos.x, eyePos.y, eyePos.z);
-        glUniform3f(v->u.ambient, look.ambient.r, look.ambient.g, look.ambient.b);
         glUniform3f(v->u.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
         glUniform1f(v->u.fogFactor, fogFactor);
         glUniform1i(v->u.texture, 0);
@@ -406,6 +407,7 @@ void SceneRenderer::drawView(int width, int height) {
     glUniformMatrix4fv(v->u.model, 1, GL_FALSE, &model.m[0][0]);
     const Material& m = r.material;
     glUniform4f(v->u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(v->u.ambient, item.ambient.r, item.ambient.g, item.ambient.b);
     glUniform3f(v->u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
     if (item.texture != bound) {
       bound = item.texture;

@@ -15,7 +15,7 @@ namespace nw {
 class TextureCache;
 
 struct SceneLook {
-  /// Light that reaches every surface.
+  /// Light that reaches every surface, where the cell it stands in (or the eye's) has none of its own.
   Color ambient{0.02f, 0.02f, 0.028f};
   /// Colour everything fades to with distance, and the colour of empty space.
   Color fogColor{0.012f, 0.012f, 0.018f};

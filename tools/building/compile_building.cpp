@@ -17,6 +17,7 @@
 #include <stb/stb_image_write.h>
 
 #include "tools/building/building.h"
+#include "tools/building/lighting.h"
 #include "tools/building/vis_cells.h"
 
 namespace nw::building {
@@ -549,10 +550,14 @@ int main(int argc, char** argv) {
   fs::create_directories(fs::path(out) / "scenes", ec);
   fs::create_directories(fs::path(out) / "maps", ec);
   const std::string scenePath = (fs::path(out) / "scenes" / "building.json").string();
+  Json built = scene(b);
+  addVisibility(b, built);
+  if (!addLighting(b, plans, built, error)) {
+    std::cerr << "nightward-building: " << error << "\n";
+    return 1;
+  }
   {
     std::ofstream file(scenePath + ".tmp", std::ios::binary);
-    Json built = scene(b);
-    addVisibility(b, built);
     file << built.dump(1) << "\n";
     if (!file) {
       std::cerr << "nightward-building: " << scenePath << ": cannot be written\n";
