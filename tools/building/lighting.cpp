@@ -66,7 +66,8 @@ bool addLighting(const Building& b, const std::string& plansDir, Json& scene, st
     const std::string lamps = "lamp" + std::to_string(fl) + "_";
     if (light.contains("lampIntensity")) {
       const Json& v = light["lampIntensity"];
-      if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 8) return bad("lampIntensity", "not 0..8");
+      if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 8)
+        return bad("lampIntensity", "not 0..8");
       eachComponent(objects, lamps, "Light", [&](Json& c) { c["intensity"] = v; });
     }
     if (light.contains("lampColor")) {

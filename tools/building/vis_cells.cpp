@@ -18,8 +18,9 @@ constexpr float kWallThickness = 1.0f;
 
 Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
-/// A cell a person stands or looks around in, within one floor with every door shut. Wardrobes are left
-/// out (one may stand in a wall between two rooms); the openings over a flight from below are in.
+/// A cell a person stands or looks around in, within one floor with every door shut; the openings over a
+/// flight from below are in. Wardrobes are cells of their own (one may stand in a wall between two rooms),
+/// joined to the rooms beside them by open portals.
 bool spaceCell(char c) { return (isWalkable(c) && !isDoor(c)) || isStair(c) || c == 'u' || c == 'o'; }
 
 /// A rectangle of half-cells of one floor: [x0, x1) along the columns, [z0, z1) along the rows.
@@ -34,6 +35,7 @@ struct FloorGrid {
   int width = 0, depth = 0;  // in half cells
   std::vector<int> label;    // room per half cell, -1 for none
   std::vector<int> rect;     // rectangle per half cell, -1 for none
+  std::vector<bool> alone;   // per label: a wardrobe's cell, which opens onto whatever lies beside it
   int at(const std::vector<int>& v, int x, int z) const {
     if (x < 0 || z < 0 || x >= width || z >= depth) return -1;
     return v[static_cast<size_t>(z * width + x)];
@@ -71,6 +73,13 @@ FloorGrid labelFloor(const Building& b, int fl) {
       }
       ++rooms;
     }
+  g.alone.assign(static_cast<size_t>(rooms), false);
+  for (int r = 0; r < f.depth(); ++r)
+    for (int c = 0; c < f.width(); ++c)
+      if (isHideout(f.at(c, r)) && roomAt(c, r) < 0) {
+        room[static_cast<size_t>(r * f.width() + c)] = rooms++;
+        g.alone.push_back(true);
+      }
   auto set = [&](int x, int z, int l) { g.label[static_cast<size_t>(z * g.width + x)] = l; };
   for (int r = 0; r < f.depth(); ++r)
     for (int c = 0; c < f.width(); ++c)
@@ -202,9 +211,12 @@ void addVisibility(const Building& b, Json& scene) {
         face.x0 = std::max(p.x0, q.x0) * 0.5f + f.originX, face.x1 = std::min(p.x1, q.x1) * 0.5f + f.originX;
         col = std::max(p.x0, q.x0) / 2, row = p.z1 / 2;
       }
-      // Two rooms meet only on a door's leaf plane: that door opens and shuts the portal.
-      const int door = p.label == q.label ? -1 : doorAt(b, p.floor, col, row);
-      if (p.label != q.label && door < 0) continue;
+      // Two rooms meet only on a door's leaf plane, which opens and shuts the portal, or at a wardrobe.
+      const FloorGrid& g = grids[static_cast<size_t>(p.floor)];
+      const bool free = p.label == q.label || g.alone[static_cast<size_t>(p.label)] ||
+                        g.alone[static_cast<size_t>(q.label)];
+      const int door = free ? -1 : doorAt(b, p.floor, col, row);
+      if (!free && door < 0) continue;
       link(static_cast<int>(i), static_cast<int>(j), face, door);
     }
   // Between floors: the top of each flight and the floor above, and each opening and what lies under it.
