@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/building/scene_json.h"
+
 namespace nw::building {
 namespace {
 
@@ -28,15 +30,6 @@ void eachComponent(Json& objects, const std::string& prefix, const char* type, F
         if (c.value("type", std::string()) == type) f(c);
     if (o.contains("children")) eachComponent(o["children"], prefix, type, f);
   }
-}
-
-Json* findObject(Json& objects, const std::string& id) {
-  for (Json& o : objects) {
-    if (o.value("id", std::string()) == id) return &o;
-    if (o.contains("children"))
-      if (Json* found = findObject(o["children"], id)) return found;
-  }
-  return nullptr;
 }
 
 }  // namespace

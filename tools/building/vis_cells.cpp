@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "tools/building/scene_json.h"
+
 namespace nw::building {
 namespace {
 
@@ -149,15 +151,6 @@ int doorAt(const Building& b, int fl, int col, int row) {
         std::find(b.doors[i].cells.begin(), b.doors[i].cells.end(), Cell{col, row}) != b.doors[i].cells.end())
       return static_cast<int>(i);
   return -1;
-}
-
-Json* findObject(Json& objects, const std::string& id) {
-  for (Json& o : objects) {
-    if (o.value("id", std::string()) == id) return &o;
-    if (o.contains("children"))
-      if (Json* found = findObject(o["children"], id)) return found;
-  }
-  return nullptr;
 }
 
 }  // namespace
