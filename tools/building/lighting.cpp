@@ -82,7 +82,7 @@ bool addLighting(const Building& b, const std::string& plansDir, Json& scene, st
          {"components", Json::array({{{"type", "Light"},
                                       {"lightType", "Spot"},
                                       {"color", "#9fb2d8"},
-                                      {"intensity", 0.7f},
+                                      {"intensity", 1.4f},
                                       {"range", 9},
                                       {"spotAngle", 100}}})}});
   }
