@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
+#include "engine/render/vis_cell.h"
 
 namespace nw {
 
@@ -10,6 +11,8 @@ void registerRenderComponents() {
   registerComponentType<Camera>("Camera");
   registerComponentType<MeshRenderer>("MeshRenderer");
   registerComponentType<Light>("Light");
+  registerComponentType<VisCell>("VisCell");
+  registerComponentType<VisPortal>("VisPortal");
 }
 
 }  // namespace nw

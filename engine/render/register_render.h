@@ -2,7 +2,7 @@
 
 namespace nw {
 
-/// Registers Camera, MeshRenderer and Light for scene files; call once at start-up.
+/// Registers Camera, MeshRenderer, Light, VisCell and VisPortal for scene files; call once at start-up.
 void registerRenderComponents();
 
 }  // namespace nw

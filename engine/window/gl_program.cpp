@@ -96,7 +96,9 @@ unsigned makeTexture(int width, int height, const uint8_t* pixels, bool tiled) {
       h = nh;
       above = level.data();
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    // Tiled surfaces are mostly seen from further than one texel a pixel: there the nearest texel of the
+    // level that fits is as good as four blended, and a software renderer fetches a quarter as much.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }

@@ -246,7 +246,9 @@ void SceneRenderer::draw(int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   if (w != fboWidth_ || h != fboHeight_) {
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Kept in the window's own byte order (blue first, no alpha), so that stretching it over the window is
+    // the software renderer's plain-copy path rather than a shader that converts every pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -281,6 +283,7 @@ void SceneRenderer::drawView(int width, int height) {
   const Vec3 eyePos = eye.position();
   const Mat4 viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
   const FrustumPlanes frustum = camera->frustumPlanes();
+  visibility_.update(*camera);
   // Past this distance the fog leaves less than a 1/500 of a surface's colour: nothing there shows.
   const bool fogged = look.fogDensity > 0;
   const float fogEnd = fogged ? std::sqrt(std::log(500.0f)) / look.fogDensity : 0;
@@ -301,6 +304,7 @@ void SceneRenderer::drawView(int width, int height) {
     const Vec3 pos = t.position();
     if (!GeometryUtility::testPlanesAABB(frustum, Bounds{pos, Vec3::one() * light->range})) continue;
     if (fogged && (pos - eyePos).magnitude() - light->range > fogEnd) continue;
+    if (!visibility_.lightMayShow(pos)) continue;
     LightData d{pos,
                 t.forward(),
                 Vec3{light->color.r, light->color.g, light->color.b} * light->intensity,
@@ -327,6 +331,7 @@ void SceneRenderer::drawView(int width, int height) {
     Bounds bounds;
     unsigned texture;
     float distance;
+    Color ambient;  // of the cell it stands in, else the view's
   };
   std::vector<Item> opaque, blended;
   for (MeshRenderer* r : World::get().findObjectsOfType<MeshRenderer>()) {
@@ -334,9 +339,11 @@ void SceneRenderer::drawView(int width, int height) {
     const Bounds b = r->bounds();
     if (!GeometryUtility::testPlanesAABB(frustum, b)) continue;
     if (fogged && (b.center - eyePos).magnitude() - b.extents.magnitude() > fogEnd) continue;
+    if (visibility_.test(b) == PortalVisibility::Seen::Hidden) continue;
     const unsigned tex =
         r->material.texture.empty() ? 0 : textures_->named("textures", r->material.texture, true);
-    Item item{r, b, tex, (b.center - eyePos).sqrMagnitude()};
+    Item item{r, b, tex, (b.center - eyePos).sqrMagnitude(), look.ambient};
+    visibility_.ambientAt(b.center, item.ambient);
     (r->material.color.a < 0.999f ? blended : opaque).push_back(item);
   }
   // Nearest first: the depth test then throws away hidden surfaces before they are shaded.
@@ -384,7 +391,6 @@ void SceneRenderer::drawView(int width, int height) {
         v->frame = frame_;
         glUniformMatrix4fv(v->u.viewProj, 1, GL_FALSE, &viewProj.m[0][0]);
         glUniform3f(v->u.cameraPos, eyePos.x, eyePos.y, eyePos.z);
-        glUniform3f(v->u.ambient, look.ambient.r, look.ambient.g, look.ambient.b);
         glUniform3f(v->u.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
         glUniform1f(v->u.fogFactor, fogFactor);
         glUniform1i(v->u.texture, 0);
@@ -402,6 +408,7 @@ void SceneRenderer::drawView(int width, int height) {
     glUniformMatrix4fv(v->u.model, 1, GL_FALSE, &model.m[0][0]);
     const Material& m = r.material;
     glUniform4f(v->u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform3f(v->u.ambient, item.ambient.r, item.ambient.g, item.ambient.b);
     glUniform3f(v->u.emission, m.emissionColor.r, m.emissionColor.g, m.emissionColor.b);
     if (item.texture != bound) {
       bound = item.texture;

@@ -1,20 +1,22 @@
 #pragma once
-// Draws the 3D view of the loaded scene from the main camera: every active box renderer with its
-// material (colour × texture, plus emission), lit by the scene's point and spot lights and a torch held at
-// the camera, with distance fog. Colours are treated as linear and shown through a gamma curve, so the
-// dark palette keeps its shapes readable. DebugDraw's lines go over the view, against its depth.
+// Draws the 3D view of the loaded scene from the main camera: every active box renderer in view (through the
+// level's open portals, when it has cells: PortalVisibility) with its material (colour × texture, plus
+// emission), lit by the scene's point and spot lights and a torch held at the camera, with distance fog.
+// Colours are treated as linear and shown through a gamma curve, so the dark palette keeps its shapes
+// readable. DebugDraw's lines go over the view, against its depth.
 
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/window/debug_line_renderer.h"
+#include "engine/render/portal_visibility.h"
 
 namespace nw {
 
 class TextureCache;
 
 struct SceneLook {
-  /// Light that reaches every surface.
+  /// Light that reaches every surface, where the cell it stands in (or the eye's) has none of its own.
   Color ambient{0.02f, 0.02f, 0.028f};
   /// Colour everything fades to with distance, and the colour of empty space.
   Color fogColor{0.012f, 0.012f, 0.018f};
@@ -44,6 +46,8 @@ class SceneRenderer {
   float renderScale() const { return renderScale_; }
   /// Box renderers drawn in the last frame (after culling).
   int drawnLastFrame() const { return drawn_; }
+  /// Cells seen in the last frame; 0 when the eye was in none (then every box in the frustum is drawn).
+  int cellsSeenLastFrame() const { return visibility_.cellsSeen(); }
 
   SceneLook look;
   /// Lights evaluated for one box at most, the torch included: the nearest that reach it.
@@ -65,6 +69,7 @@ class SceneRenderer {
 
   TextureCache* textures_ = nullptr;
   DebugLineRenderer debugLines_;
+  PortalVisibility visibility_;
   Variant variants_[2][kMaxLights + 1];
   unsigned frame_ = 0;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;

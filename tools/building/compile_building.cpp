@@ -22,6 +22,8 @@
 #include "tools/building/scene_parts.h"
 #include "tools/building/signs.h"
 #include "tools/building/stair_well.h"
+#include "tools/building/lighting.h"
+#include "tools/building/vis_cells.h"
 
 namespace nw::building {
 namespace {
@@ -581,13 +583,18 @@ int main(int argc, char** argv) {
   fs::create_directories(fs::path(out) / "maps", ec);
   fs::create_directories(fs::path(out) / "textures", ec);
   const std::string scenePath = (fs::path(out) / "scenes" / "building.json").string();
+  Json built = scene(b, monsters, (fs::path(out) / "textures").string(), error);
+  if (built.is_null()) {
+    std::cerr << "nightward-building: " << error << "\n";
+    return 1;
+  }
+  addVisibility(b, built);
+  if (!addLighting(b, plans, built, error)) {
+    std::cerr << "nightward-building: " << error << "\n";
+    return 1;
+  }
   {
     std::ofstream file(scenePath + ".tmp", std::ios::binary);
-    const Json built = scene(b, monsters, (fs::path(out) / "textures").string(), error);
-    if (built.is_null()) {
-      std::cerr << "nightward-building: " << error << "\n";
-      return 1;
-    }
     file << built.dump(1) << "\n";
     if (!file) {
       std::cerr << "nightward-building: " << scenePath << ": cannot be written\n";

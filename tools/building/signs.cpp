@@ -16,8 +16,8 @@ namespace {
 /// Pixels of a plate's picture per metre: the renderer lays a picture once per metre over a face.
 constexpr int kTile = 256;
 constexpr float kPlateDepth = 0.03f;
-/// The height of a door's opening under its head, m (the leaves are 2.1 m).
-constexpr float kDoorHead = 2.15f;
+/// The height of a door's opening under its head, m: the leaves' height, so a shut door leaves no slit.
+constexpr float kDoorHead = 2.1f;
 
 struct Rgb {
   unsigned char r, g, b;

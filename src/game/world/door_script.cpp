@@ -39,6 +39,7 @@ void DoorScript::awake() {
   makeLeafKinematic(doorPositive);
   if (!doorway) doorway = gameObject().getComponentInChildren<NavDoorway>();
   syncDoorway();
+  syncPortals();
 }
 
 void DoorScript::makeLeafKinematic(const Ref<Transform>& leaf) {
@@ -56,6 +57,12 @@ void DoorScript::syncDoorway() {
   }
 }
 
+void DoorScript::syncPortals() {
+  const bool open = relative >= kPortalOpenAngle;
+  for (const Ref<VisPortal>& ref : portals)
+    if (VisPortal* p = ref.get()) p->open = open;
+}
+
 void DoorScript::setYaw(const Ref<Transform>& leaf, float yaw) {
   if (Transform* t = leaf.get()) {
     Vec3 e = t->localEulerAngles();
@@ -70,6 +77,7 @@ void DoorScript::addYaw(const Ref<Transform>& leaf, float delta) {
 void DoorScript::update() {
   swing();
   syncDoorway();
+  syncPortals();
 }
 
 void DoorScript::swing() {

@@ -15,6 +15,10 @@
 // the doorway from `doorway`, or, when that is empty, the first NavDoorway on the door's object or below it
 // (active objects only) when it wakes; it sets both flags on waking and every frame after the swing's step
 // (a write only when they change). A door without a doorway leaves the mesh alone.
+//
+// The view. The door's `portals` (the rectangles between the rooms it joins) let the view through while the
+// leaves stand open at all, from `kPortalOpenAngle` on, and shut it once they are closed: what lies behind a
+// closed door is not drawn.
 
 #include <memory>
 #include <vector>
@@ -22,6 +26,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/nav/nav_doorway.h"
+#include "engine/render/vis_cell.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
@@ -41,6 +46,8 @@ class DoorScript : public Triggerable {
   static constexpr float speed = 100.0f;
   /// Opening angle from which the doorway is passable, degrees (0..max).
   static constexpr float kDoorwayClearAngle = 60.0f;
+  /// Opening angle from which the view passes the door's portals, degrees.
+  static constexpr float kPortalOpenAngle = 0.5f;
 
   /// Leaf that turns to a larger yaw when opening; may be empty.
   Ref<Transform> doorPositive;
@@ -62,6 +69,8 @@ class DoorScript : public Triggerable {
   bool inProcess = false;
   /// The doorway of the mesh that this door opens and closes; may be empty (see above).
   Ref<NavDoorway> doorway;
+  /// The portals of the view this door opens and shuts; may be empty.
+  std::vector<Ref<VisPortal>> portals;
 
   template <class V>
   void reflect(V& v) {
@@ -73,6 +82,7 @@ class DoorScript : public Triggerable {
     v("locked", locked);
     v("opensMe", opensMe);
     v("doorway", doorway);
+    v("portals", portals);
   }
 
   void awake() override;
@@ -107,6 +117,8 @@ class DoorScript : public Triggerable {
   /// Closes the doorway while the opening angle is below kDoorwayClearAngle, opens it from there on, and
   /// marks it locked while either lock flag is set.
   void syncDoorway();
+  /// Opens the portals while the leaves are off their closed place, shuts them when they are back.
+  void syncPortals();
 
   std::vector<Ref<AudioSource>> soundDoor;
   float door1_0 = 0;   // closed yaw of doorNegative, degrees

@@ -197,6 +197,27 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
          for (Json& c : (*named(scene, "wakeup1_23_7"))["components"])
            if (c["type"] == "MonsterWakeUp") c["correspondents"] = Json::array();
        }},
+      {"a door that shuts no portal of the view", keepPlans,
+       "door2_3_6: DoorScript.portals: the door shuts no portal of the view", nullptr,
+       [](Json& scene) {
+         for (Json& c : (*named(scene, "door2_3_6"))["components"])
+           if (c["type"] == "DoorScript") c.erase("portals");
+       }},
+      {"a building without cells", keepPlans, "the building has no VisCell", nullptr,
+       [](Json& scene) {
+         Json& objects = scene["objects"];
+         for (size_t i = 0; i < objects.size(); ++i)
+           if (objects[i].value("name", "") == "Visibility") objects.erase(i--);
+         std::function<void(Json&)> unlink = [&](Json& list) {
+           for (Json& o : list) {
+             if (o.contains("components"))
+               for (Json& c : o["components"])
+                 if (c.value("type", "") == "DoorScript") c.erase("portals");
+             if (o.contains("children")) unlink(o["children"]);
+           }
+         };
+         unlink(objects);
+       }},
       {"a wall picture that is not there", keepPlans,
        "FAIL floor2/Wall_0_0: MeshRenderer.material.texture: no picture \"no_such_plaster\" (", nullptr,
        [](Json& scene) {

@@ -125,7 +125,9 @@ TEST_F(Screenshot, TheAiViewMarksTheDoorsOverTheBuilding) {
   if (HasFailure()) return;
   std::printf("vivid pixels: %d without the AI view, %d with it\n", vivid(plain, kView), vivid(shown, kView));
   EXPECT_LT(vivid(plain, kView), 50);
-  EXPECT_GT(vivid(shown, kView), vivid(plain, kView) + 150) << "the doors' posts and rings in their colours";
+  // From the operating room the one door in view, its post partly behind the operating table, gives about
+  // 150 vivid pixels.
+  EXPECT_GT(vivid(shown, kView), vivid(plain, kView) + 100) << "the doors' posts and rings in their colours";
 }
 
 TEST_F(Screenshot, TheAiViewLabelsAnAwakeMonsterWithItsMode) {

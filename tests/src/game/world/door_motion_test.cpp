@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/clock.h"
+#include "engine/render/vis_cell.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/transform.h"
 #include "src/game/world/door_script.h"
@@ -95,6 +96,25 @@ TEST_F(DoorMotionTest, CommandsInEveryState) {
     EXPECT_NEAR(door->openAngle(), c.angle, 1e-3);
     expectYaws(10 - c.angle, 190 + c.angle);
   }
+}
+
+TEST_F(DoorMotionTest, TheViewPassesTheDoorsPortalsWhileTheLeavesAreOffTheirClosedPlace) {
+  DoorScript* door = makeDoor();
+  VisPortal* portals[2] = {make("PortalA")->addComponent<VisPortal>(),
+                           make("PortalB")->addComponent<VisPortal>()};
+  for (VisPortal* p : portals) door->portals.emplace_back(p);
+  wake();
+  for (VisPortal* p : portals) EXPECT_FALSE(p->open) << "a shut door shuts its portals when it wakes";
+  door->PlayerTrigger();
+  step(1, 0.01f);  // one degree off its place
+  for (VisPortal* p : portals) EXPECT_TRUE(p->open);
+  step(100, 0.01f);
+  door->PlayerTrigger();
+  step(84, 0.01f);  // one degree short of shut
+  for (VisPortal* p : portals) EXPECT_TRUE(p->open);
+  step(2, 0.01f);
+  EXPECT_EQ(door->openAngle(), 0);
+  for (VisPortal* p : portals) EXPECT_FALSE(p->open);
 }
 
 TEST_F(DoorMotionTest, OneLeafALongFrameAndAFrozenGame) {
