@@ -74,8 +74,11 @@ Transform* MonsterMind::pickAnyReachable() {
     const Vec3 here = transform().position();
     const DoorScript* givenUp = doorWhichJustTriedToOpenWhilePatroling.get();
     const NavDoorway* givenUpWay = givenUp ? givenUp->doorway.get() : nullptr;
-    const size_t tries = std::min(routeOrder_.size(), static_cast<size_t>(kMaxReachQueries));
-    for (size_t rank = 0; rank < tries; ++rank) {
+    // Every place of the order is asked: where most points lie behind locked doors (three floors at level
+    // 3, two of them locked away), a cut-off search would often find none and send the monster to a locked
+    // door, perhaps the one it stands at. A search ends at the first reachable point, after about as many
+    // questions as there are points for each reachable one.
+    for (size_t rank = 0; rank < routeOrder_.size(); ++rank) {
       Transform* point = routeCandidates_[routeOrder_[rank]];
       if (distance(point->position(), here) < kNearRoutePoint) continue;
       if (agent->canReach(point->position(), givenUpWay)) return point;
