@@ -170,6 +170,8 @@ class MonsterMind : public Behaviour {
   /// doorWhichJustTriedToOpenWhilePatroling, else (nothing reachable) the first of the order.
   /// Null without route points.
   Transform* pickAnyReachable();
+  /// The doorway of doorWhichJustTriedToOpenWhilePatroling, or null.
+  const NavDoorway* givenUpDoorway() const;
 
   /// Buffers of pickAnyReachable, kept between choices.
   std::vector<Transform*> routeCandidates_;
