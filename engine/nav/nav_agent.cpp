@@ -126,7 +126,8 @@ bool NavAgent::plan() {
   Vec3 end;
   NavPathStatus status = NavPathStatus::Failed;
   NavDoorway* cut = nullptr;
-  const int n = mesh.planPolys(c.getFirstPoly(), toVec(c.getPos()), requested_, doorRule, end, status, cut);
+  const int n = mesh.planPolys(c.getFirstPoly(), toVec(c.getPos()), requested_, doorRule, end, status, cut,
+                               alsoLocked_.get());
   meshVersion_ = mesh.version();
   cutAt_ = cut;
   if (n == 0) {
@@ -146,9 +147,10 @@ bool NavAgent::plan() {
   return true;
 }
 
-bool NavAgent::setDestination(const Vec3& target) {
+bool NavAgent::setDestination(const Vec3& target, const NavDoorway* alsoLocked) {
   if (!isActiveAndEnabled()) return false;
   requested_ = target;
+  alsoLocked_ = alsoLocked;
   hasPath_ = false;
   pathPending_ = false;
   if (!NavMesh::get().ensureMesh()) {

@@ -66,8 +66,9 @@ class NavAgent : public Behaviour {
   void onDisable() override;
 
   /// Plans a path to `target` (or to the reachable point nearest it). False, with no path, when the agent is
-  /// disabled or off the mesh, or no mesh lies within the destination search radius of `target`.
-  bool setDestination(const Vec3& target);
+  /// disabled or off the mesh, or no mesh lies within the destination search radius of `target`. The paths
+  /// to this destination plan `alsoLocked` as locked while it is closed, as canReach does.
+  bool setDestination(const Vec3& target, const NavDoorway* alsoLocked = nullptr);
   /// The point the current (or last) destination was found at on the mesh.
   Vec3 destination() const { return destination_; }
   /// The point the current (or last) setDestination asked for, before the mesh was searched.
@@ -125,6 +126,8 @@ class NavAgent : public Behaviour {
   float remaining_ = 0;
   uint64_t meshVersion_ = 0;
   Ref<NavDoorway> cutAt_;
+  /// The doorway the paths to the current destination take for locked while it is closed.
+  Ref<const NavDoorway> alsoLocked_;
   /// Set by doorway changes: step out of a doorway that closed around the agent; plan the path again.
   bool leaveDoorway_ = false;
   bool replan_ = false;

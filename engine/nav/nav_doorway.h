@@ -7,8 +7,8 @@
 // What walkers make of a closed doorway (see NavDoorRule):
 // - StopAtClosed (the default of NavAgent and of NavMesh::findPath): a wall. Paths go around it, moves stop
 //   at its edge.
-// - CutAtClosed: passing it is dear (its area costs NavRuntime's kClosedDoorwayCost a metre), so a path
-//   goes around it where there is a way around; a path that must pass it ends at its edge, in the middle of
+// - CutAtClosed: passing it is dear (its area costs NavRuntime's kClosedDoorwayCost a metre, and
+//   kLockedDoorwayCost while it is also locked), so a path goes around it where there is a way around; a path that must pass it ends at its edge, in the middle of
 //   the side the walker comes from (NavPathStatus::Cut, NavAgent::cutAt()). Moves stop at its edge like
 //   everyone's.
 // A doorway can also be marked locked (setLocked): a second flag on its polygons, set while it is locked and

@@ -203,7 +203,20 @@ unsigned int NavMesh::nearestPoly(const Vec3& point, const Vec3& halfExtents, Ve
 }
 
 int NavMesh::planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule, Vec3& end,
-                       NavPathStatus& status, NavDoorway*& cutAt) {
+                       NavPathStatus& status, NavDoorway*& cutAt, const NavDoorway* alsoLocked) {
+  const bool lockForPlan = locksForOneSearch(alsoLocked);
+  if (lockForPlan) flagDoorway(*alsoLocked, true);
+  const int n = planUnderFlags(startRef, start, to, rule, end, status, cutAt);
+  if (lockForPlan) flagDoorway(*alsoLocked);
+  return n;
+}
+
+bool NavMesh::locksForOneSearch(const NavDoorway* doorway) const {
+  return doorway && !doorway->open_ && !doorway->locked_ && doorway->polysVersion_ == version_;
+}
+
+int NavMesh::planUnderFlags(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule,
+                            Vec3& end, NavPathStatus& status, NavDoorway*& cutAt) {
   dtNavMeshQuery* q = runtime_->query();
   const dtQueryFilter* filter = runtime_->pathFilter(rule);
   cutAt = nullptr;
@@ -304,8 +317,7 @@ bool NavMesh::reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& 
                           const NavDoorway* alsoLocked) {
   if (!startRef || !runtime_->loaded()) return false;
   // The extra doorway is locked for this one search only: its polygons get their own flags back after it.
-  const bool lockForSearch =
-      alsoLocked && !alsoLocked->open_ && !alsoLocked->locked_ && alsoLocked->polysVersion_ == version_;
+  const bool lockForSearch = locksForOneSearch(alsoLocked);
   if (lockForSearch) flagDoorway(*alsoLocked, true);
   const bool reached = searchReach(startRef, start, to, rule);
   if (lockForSearch) flagDoorway(*alsoLocked);
@@ -398,7 +410,8 @@ void NavMesh::refreshDoorways() {
       const dtMeshTile* tile = nullptr;
       const dtPoly* poly = nullptr;
       if (dtStatusFailed(mesh->getTileAndPolyByRef(doorwayQuery_[static_cast<size_t>(i)], &tile, &poly)) ||
-          (poly->getArea() != kNavDoorwayArea && poly->getArea() != detail::NavRuntime::kClosedDoorwayArea) ||
+          (poly->getArea() != kNavDoorwayArea && poly->getArea() != detail::NavRuntime::kClosedDoorwayArea &&
+           poly->getArea() != detail::NavRuntime::kLockedDoorwayArea) ||
           poly->vertCount == 0)
         continue;
       Vec3 middle{0, 0, 0};
@@ -419,7 +432,9 @@ void NavMesh::flagDoorway(const NavDoorway& doorway, bool asLocked) {
   const unsigned short flags =
       NavRuntime::kWalkFlag | NavRuntime::kDoorwayFlag |
       (doorway.open_ ? 0 : NavRuntime::kClosedFlag | (locked ? NavRuntime::kLockedFlag : 0));
-  const unsigned char area = doorway.open_ ? kNavDoorwayArea : NavRuntime::kClosedDoorwayArea;
+  const unsigned char area = doorway.open_ ? kNavDoorwayArea
+                             : locked      ? NavRuntime::kLockedDoorwayArea
+                                           : NavRuntime::kClosedDoorwayArea;
   dtNavMesh* mesh = runtime_->mesh();
   for (unsigned int ref : doorway.polys_) {
     mesh->setPolyFlags(ref, flags);

@@ -120,9 +120,15 @@ class NavMesh : public EngineSystem {
   Vec3 destinationExtents() const;
   /// A polygon path from (startRef, start) towards `to` for a walker of `rule` into the shared buffer; its
   /// length, 0 on failure. `end` becomes the path's last point (on the mesh), `status` Complete, Partial or
-  /// Cut, `cutAt` the doorway a Cut path ends at (null otherwise).
+  /// Cut, `cutAt` the doorway a Cut path ends at (null otherwise). `alsoLocked` is planned as locked while it
+  /// is closed (dearer than a closed doorway to a CutAtClosed path), for this one search.
   int planPolys(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule, Vec3& end,
-                NavPathStatus& status, NavDoorway*& cutAt);
+                NavPathStatus& status, NavDoorway*& cutAt, const NavDoorway* alsoLocked = nullptr);
+  /// The search of planPolys under the doorway flags as they stand.
+  int planUnderFlags(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule, Vec3& end,
+                     NavPathStatus& status, NavDoorway*& cutAt);
+  /// Whether `doorway` is closed, not locked and flagged on the current mesh: one search may lock it.
+  bool locksForOneSearch(const NavDoorway* doorway) const;
   const unsigned int* pathPolys() const { return pathPolys_.data(); }
 
   void registerAgent(NavAgent& agent);

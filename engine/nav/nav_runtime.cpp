@@ -93,6 +93,7 @@ NavRuntime::NavRuntime() : parts_(std::make_unique<Parts>()) {
   parts_->throughDoors.setIncludeFlags(kWalkFlag);
   parts_->throughDoors.setExcludeFlags(0);
   parts_->throughDoors.setAreaCost(kClosedDoorwayArea, kClosedDoorwayCost);
+  parts_->throughDoors.setAreaCost(kLockedDoorwayArea, kLockedDoorwayCost);
   parts_->filterNoLocked.setIncludeFlags(kWalkFlag);
   parts_->filterNoLocked.setExcludeFlags(kClosedFlag | kLockedFlag);
   parts_->throughUnlockedDoors.setIncludeFlags(kWalkFlag);

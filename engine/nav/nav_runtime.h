@@ -47,6 +47,11 @@ class NavRuntime {
   /// closed door is taken unless it is longer by about this times the doorway's depth. Paths whose only way
   /// is through the doorway still take it (and are cut in front of it).
   static constexpr float kClosedDoorwayCost = 50.0f;
+  /// Area id of a closed doorway's polygons while it is also locked.
+  static constexpr unsigned char kLockedDoorwayArea = 3;
+  /// What a metre inside a closed and locked doorway costs a CutAtClosed path: a way around it through
+  /// doorways that are only closed is taken before it, as the reach query, which takes it for a wall, finds.
+  static constexpr float kLockedDoorwayCost = 50.0f * kClosedDoorwayCost;
   static constexpr int kMaxQueryNodes = 4096;
 
   NavRuntime();

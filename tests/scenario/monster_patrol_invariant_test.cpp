@@ -14,6 +14,8 @@
 #include "scenario/building_scenario.h"
 #include "src/game/monster/monster_mind.h"
 #include "src/game/player/player_triggers.h"
+#include "src/game/world/door_script.h"
+#include "src/game/world/doors_manager.h"
 #include "src/game/world/hideout_script.h"
 #include "src/game/world/key_script.h"
 #include "src/game/world/keys_manager.h"
@@ -22,6 +24,23 @@ namespace nw::scenario {
 namespace {
 
 class MonsterPatrolInvariant : public BuildingScenario, public ::testing::WithParamInterface<int> {};
+
+/// The first of `spots` whose path from the operating room passes none of `floorDoors` that is locked.
+const game::KeyScript* openKeySpot(const std::vector<Ref<game::KeyScript>>& spots,
+                                   const std::vector<Ref<game::DoorScript>>& floorDoors) {
+  auto lockedHere = [&](const game::DoorScript* door) {
+    return door && (door->locked || door->lockedForever) &&
+           std::any_of(floorDoors.begin(), floorDoors.end(),
+                       [door](const Ref<game::DoorScript>& d) { return d.get() == door; });
+  };
+  for (const Ref<game::KeyScript>& ref : spots) {
+    const game::KeyScript* spot = ref.get();
+    if (spot && std::none_of(spot->pathFromOperatingRoom.begin(), spot->pathFromOperatingRoom.end(),
+                             [&](const Ref<game::DoorScript>& d) { return lockedHere(d.get()); }))
+      return spot;
+  }
+  return nullptr;
+}
 
 TEST_P(MonsterPatrolInvariant, AwakeMonstersNeverStandStillLongAndNeverStayInOneRoomForAMinute) {
   Random::seed(static_cast<uint64_t>(GetParam()));
@@ -33,12 +52,19 @@ TEST_P(MonsterPatrolInvariant, AwakeMonstersNeverStandStillLongAndNeverStayInOne
   triggers->isHiding = true;
   triggers->placeOfHiding = find("hideout2_1_4")->getComponent<game::HideoutScript>();
 
-  // One monster per floor, each starting at the floor's first key spot.
+  // One monster per floor, each starting at the floor's first key spot that the floor's locked doors do not
+  // shut away. The card key's room lies behind the floor's locked inner door, which no monster can open: a
+  // monster never gets in there, and one set down inside would stay there for good.
   std::vector<game::MonsterMind*> minds;
   const game::KeysManager* keys = game::KeysManager::Instance();
-  for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0}) {
-    ASSERT_FALSE(floor->empty());
-    SceneObject* m = spawn("monster", floor->front()->transform().position(), 0);
+  const game::DoorsManager* doors = game::DoorsManager::Instance();
+  ASSERT_NE(doors, nullptr);
+  const std::vector<Ref<game::KeyScript>>* floorKeys[] = {&keys->keys2, &keys->keys1, &keys->keys0};
+  const std::vector<Ref<game::DoorScript>>* floorDoors[] = {&doors->doors2, &doors->doors1, &doors->doors0};
+  for (size_t f = 0; f < 3; ++f) {
+    const game::KeyScript* start = openKeySpot(*floorKeys[f], *floorDoors[f]);
+    ASSERT_NE(start, nullptr) << "floor " << 2 - f;
+    SceneObject* m = spawn("monster", start->transform().position(), 0);
     ASSERT_NE(m, nullptr);
     auto* mind = m->getComponent<game::MonsterMind>();
     mind->chanceToRevealHidingPlayer = 0;

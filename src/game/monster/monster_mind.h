@@ -33,8 +33,6 @@ class MonsterMind : public Behaviour {
 
   /// The ordinary pause, s.
   static constexpr float relaxTime = 2.0f;
-  /// Most route points a random route choice asks the mesh about before it takes the unfiltered choice.
-  static constexpr int kMaxReachQueries = 16;
   /// A route point nearer than this to the monster (m) is where it stands; its random routes skip it.
   static constexpr float kNearRoutePoint = 1.5f;
   /// Sight-check interval while patrolling, s; also what every route choice writes into constantLookUpTimer.
@@ -169,10 +167,11 @@ class MonsterMind : public Behaviour {
   Transform* pickBehindDoor(const DoorScript& door);
   /// The random route over every route point: in the order of their random keys, the first not within
   /// kNearRoutePoint that the agent can reach without passing a locked door or, while it is closed,
-  /// doorWhichJustTriedToOpenWhilePatroling (at most kMaxReachQueries places of the order looked at), else
-  /// the first of the order.
+  /// doorWhichJustTriedToOpenWhilePatroling, else (nothing reachable) the first of the order.
   /// Null without route points.
   Transform* pickAnyReachable();
+  /// The doorway of doorWhichJustTriedToOpenWhilePatroling, or null.
+  const NavDoorway* givenUpDoorway() const;
 
   /// Buffers of pickAnyReachable, kept between choices.
   std::vector<Transform*> routeCandidates_;

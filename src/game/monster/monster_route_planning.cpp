@@ -72,16 +72,23 @@ Transform* MonsterMind::pickAnyReachable() {
   // try that door again until it has tried another, so to its routes the door is locked.
   if (NavAgent* agent = myAgent.get()) {
     const Vec3 here = transform().position();
-    const DoorScript* givenUp = doorWhichJustTriedToOpenWhilePatroling.get();
-    const NavDoorway* givenUpWay = givenUp ? givenUp->doorway.get() : nullptr;
-    const size_t tries = std::min(routeOrder_.size(), static_cast<size_t>(kMaxReachQueries));
-    for (size_t rank = 0; rank < tries; ++rank) {
+    const NavDoorway* givenUpWay = givenUpDoorway();
+    // Every place of the order is asked: where most points lie behind locked doors (three floors at level
+    // 3, two of them locked away), a cut-off search would often find none and send the monster to a locked
+    // door, perhaps the one it stands at. A search ends at the first reachable point, after about as many
+    // questions as there are points for each reachable one.
+    for (size_t rank = 0; rank < routeOrder_.size(); ++rank) {
       Transform* point = routeCandidates_[routeOrder_[rank]];
       if (distance(point->position(), here) < kNearRoutePoint) continue;
       if (agent->canReach(point->position(), givenUpWay)) return point;
     }
   }
   return routeCandidates_[routeOrder_[0]];
+}
+
+const NavDoorway* MonsterMind::givenUpDoorway() const {
+  const DoorScript* givenUp = doorWhichJustTriedToOpenWhilePatroling.get();
+  return givenUp ? givenUp->doorway.get() : nullptr;
 }
 
 Transform* MonsterMind::pickBehindDoor(const DoorScript& door) {
@@ -138,7 +145,9 @@ void MonsterMind::MakeNewRoute() {
     } else {
       target = pickAnyReachable();
     }
-    if (agent && target) agent->setDestination(target->position());
+    // The path takes the door given up on for locked too, as the reach query did: through another door
+    // that is only closed where there is such a way, not cut at that door again.
+    if (agent && target) agent->setDestination(target->position(), givenUpDoorway());
     break;
   }
   currentActionTimer = newRouteSwitchPeriod;

@@ -50,6 +50,17 @@ class NavTest : public test::WorldTest {
 
   void setDoorClosed(bool closed) { door_->setOpen(!closed); }
 
+  /// A second way from room A to room B without a door: the walls north of the door gap and of the
+  /// corridor give way to a floor x 8..10, z 5..8, longer than the way through the door.
+  void openPassageAroundTheDoor() {
+    SceneObject& level = door_->transform().parent()->gameObject();
+    level.findChild("Box7")->setActive(false);
+    level.findChild("Box12")->setActive(false);
+    SceneObject* passage = make("Passage");
+    passage->transform().setPosition({9, -0.1f, 6.5f});
+    passage->addComponent<NavSurface>()->size = {2, 0.2f, 3};
+  }
+
   /// Steps until the agent has no path (at most `seconds` of game time); true when it got there.
   bool walk(NavAgent& agent, float seconds = 20) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame) && agent.hasPath(); ++i) step();
@@ -168,15 +179,7 @@ TEST_F(NavTest, AClosedDoorwayIsAWallForOneRuleAndCutsThePathOfTheOther) {
 }
 
 TEST_F(NavTest, ACutPathGoesAroundAClosedDoorwayWhenThereIsAWayAround) {
-  // A second way from room A to room B without a door: the walls north of the door gap and of the
-  // corridor give way to a floor x 8..10, z 5..8, longer than the way through the door.
-  SceneObject& level = door_->transform().parent()->gameObject();
-  level.findChild("Box7")->setActive(false);
-  level.findChild("Box12")->setActive(false);
-  SceneObject* passage = make("Passage");
-  passage->transform().setPosition({9, -0.1f, 6.5f});
-  auto* floor = passage->addComponent<NavSurface>();
-  floor->size = {2, 0.2f, 3};
+  openPassageAroundTheDoor();
   wake();
   constexpr auto Cut = NavDoorRule::CutAtClosed;
   struct Case {
@@ -215,6 +218,39 @@ TEST_F(NavTest, ACutPathGoesAroundAClosedDoorwayWhenThereIsAWayAround) {
   setDoorClosed(true);
   NavPath path;
   EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path), NavPathStatus::Complete);
+}
+
+TEST_F(NavTest, ACutPathGoesAroundALockedDoorwayThroughOneThatIsOnlyClosed) {
+  // The way around, with a closed doorway of its own across the passage: through the door is the cheaper
+  // way, around is the way the reach query finds when the door is locked.
+  openPassageAroundTheDoor();
+  SceneObject* gate = make("Gate");
+  gate->transform().setPosition({9, 0, 6.5f});
+  auto* around = gate->addComponent<NavDoorway>();
+  around->center = test::kNavTestDoorwayCenter;
+  around->size = {2, 2, 3.2f};  // the passage's whole length: dearer than the door while both are closed
+  around->setOpen(false);
+  setDoorClosed(true);
+  wake();
+  constexpr auto Cut = NavDoorRule::CutAtClosed;
+  auto cutOf = [&] {
+    NavPath path;
+    NavDoorway* cutAt = nullptr;
+    EXPECT_EQ(mesh().findPath(kEastOfInnerWall, kRoomB, path, Cut, &cutAt), NavPathStatus::Cut);
+    return cutAt;
+  };
+  EXPECT_EQ(cutOf(), door_) << "both only closed: the shorter way, through the door";
+  EXPECT_TRUE(mesh().reaches(kEastOfInnerWall, kRoomB, Cut, door_));
+  // The reach query takes the door for locked and finds the way around; so does a path planned with it.
+  NavAgent* agent = makeAgent(kEastOfInnerWall);
+  agent->doorRule = Cut;
+  wake();
+  ASSERT_TRUE(agent->setDestination(kRoomB, door_));
+  EXPECT_EQ(agent->cutAt(), around) << "the door counted as locked: around, cut at the passage's doorway";
+  ASSERT_TRUE(agent->setDestination(kRoomB));
+  EXPECT_EQ(agent->cutAt(), door_) << "the next destination counts it as closed only";
+  door_->setLocked(true);
+  EXPECT_EQ(cutOf(), around) << "locked: around, though the way is longer and its doorway closed";
 }
 
 TEST_F(NavTest, TheReachQueryTakesALockedClosedDoorwayForAWallAndLeavesPathsAlone) {

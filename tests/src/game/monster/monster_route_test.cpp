@@ -322,6 +322,24 @@ TEST_F(MonsterReachableRouteTest, TheRandomRouteSkipsPointsBehindLockedDoorsUnle
   EXPECT_EQ(unlockedChoices.size(), 2u) << "the seeds draw both rooms";
 }
 
+TEST_F(MonsterReachableRouteTest, OneReachablePointAmongManyLockedAwayIsAlwaysFound) {
+  ASSERT_TRUE(NavMesh::get().hasMesh());
+  // Forty points in the locked left room, as the other floors' points lie behind their exit doors at level
+  // 3, and one in the right room: whatever the random order, the route leads into the right room.
+  std::vector<Ref<Transform>> points;
+  for (int i = 0; i < 40; ++i) {
+    Transform* p = &make("LockedAway")->transform();
+    p->setPosition({-9.0f + 0.2f * static_cast<float>(i), 0, 3.5f + 0.05f * static_cast<float>(i)});
+    points.emplace_back(p);
+  }
+  points.emplace_back(inRight);
+  mind->allThePossibleRoutePoints = points;
+  for (uint64_t seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    EXPECT_EQ(pick(seed, true, false), "right");
+  }
+}
+
 TEST_F(MonsterReachableRouteTest, TheRandomRouteSkipsTheDoorItGaveUpOpeningAndThePlaceItStandsAt) {
   ASSERT_TRUE(NavMesh::get().hasMesh());
   Transform* here = &make("Here")->transform();
