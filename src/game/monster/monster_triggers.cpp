@@ -71,6 +71,11 @@ void MonsterTriggers::onTriggerExit(Collider& other) {
     passedDoorIn = false;
     passedDoorOut = false;
   }
+  // Outside every door's volume there is no door to have passed. Leaving a door's volume and its inner
+  // volume in one step may report the inner one last, after the door's exit cleared the flags: counted,
+  // that stale pass made the next door read as half passed, so the monster neither opened it from the
+  // corridor nor left the room through it, and stood there pausing.
+  if (!currentDoor.get()) return;
   if (o.compareTag(tags::kDoorIn)) passedDoorIn = true;
   if (o.compareTag(tags::kDoorOut)) passedDoorOut = true;
 }

@@ -123,6 +123,9 @@ TEST_F(MonsterTriggersTest, DoorVolumeEventsGiveTheFourDoorProperties) {
       // Leaving any inner volume sets its flag, even another door's.
       {"+D +I -i", true, false, false, false},
       {"+D +I -o", false, false, false, false},
+      // Leaving a door's inner volume after its door volume, in one step, leaves nothing for the next door.
+      {"+D +I -D -I +d +o", false, true, false, false},
+      {"+D +O -D -O +d +i", true, false, false, false},
       // Overlapping doors: the last entered is current; leaving the other changes nothing.
       {"+D +d +i", true, false, false, false},
       {"+D +d +i -D", true, false, false, false},
