@@ -76,7 +76,9 @@ void* CountingPairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroa
   void* user = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
   if (getNumOverlappingPairs() < before)
     for (const btBroadphaseProxy* p : {proxy0, proxy1})
-      if (auto it = pairs_.find(p); it != pairs_.end() && --it->second <= 0) pairs_.erase(it);
+      // A count that falls to zero stays: a volume entered again and again would otherwise cost an
+      // allocation each time.
+      if (auto it = pairs_.find(p); it != pairs_.end() && it->second > 0) --it->second;
   return user;
 }
 
@@ -92,8 +94,8 @@ void CountingPairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatch
 
 void CountingPairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                               btDispatcher* dispatcher) {
-  if (dropped(proxy, dispatcher)) return;
-  btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  if (!dropped(proxy, dispatcher))
+    btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
   pairs_.erase(proxy);
 }
 
