@@ -17,12 +17,12 @@
 #include <stb/stb_image_write.h>
 
 #include "tools/building/building.h"
-#include "tools/building/monster_cast.h"
 #include "tools/building/furniture.h"
+#include "tools/building/lighting.h"
+#include "tools/building/monster_cast.h"
 #include "tools/building/scene_parts.h"
 #include "tools/building/signs.h"
 #include "tools/building/stair_well.h"
-#include "tools/building/lighting.h"
 #include "tools/building/vis_cells.h"
 
 namespace nw::building {
@@ -33,9 +33,6 @@ namespace fs = std::filesystem;
 constexpr float kWallThickness = 1.0f;
 constexpr float kStepRise = 0.25f;
 constexpr float kCeiling = 0.02f;
-/// The layer ray casts pass through: every trigger volume of the building is on it, so that the monsters'
-/// sight stops only at walls, leaves and furniture.
-constexpr int kIgnoreRaycast = 2;
 // A door's inner volumes ("DoorIn", "DoorOut") lie this far from the door's middle on either side, this deep.
 constexpr float kInnerVolumeOffset = 0.75f;
 constexpr float kInnerVolumeDepth = 0.5f;
@@ -469,7 +466,8 @@ bool writeMap(const Floor& f, int cols, int rows, const std::string& path) {
   return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
-Json scene(const Building& b, const MonsterCast& monsters, const std::string& textureDir, std::string& error) {
+Json scene(const Building& b, const MonsterCast& monsters, const std::string& textureDir,
+           std::string& error) {
   Json objects = Json::array();
   objects.push_back({{"template", "level_hud"}});
   objects.push_back({{"name", "NavSettings"}, {"components", Json::array({{{"type", "NavSettings"}}})}});

@@ -7,13 +7,11 @@
 #include <map>
 #include <set>
 
+#include "tools/building/scene_parts.h"
+
 namespace nw::building {
 namespace {
 
-using Json = nlohmann::json;
-
-/// The layer ray casts pass through, as every trigger volume of the building.
-constexpr int kIgnoreRaycast = 2;
 /// The close-up camera: this far in front of the monster, at this height, looking back at its face.
 constexpr float kCloseUpDistance = 2.2f;
 constexpr float kCloseUpHeight = 1.65f;
@@ -23,8 +21,6 @@ constexpr const char* kGirlClip = "girl_laugh";
 const std::set<std::string> kGreetingKeys = {
     "facing", "minFOV", "delayBeforeActivation", "shouldActivateBody", "playerEndRotationY",
     "brain",  "audio"};
-
-Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
 std::string cellKey(Cell c) { return std::to_string(c.col) + "," + std::to_string(c.row); }
 

@@ -11,6 +11,9 @@ using Json = nlohmann::json;
 /// Thickness of a floor's slab, m: its top is the floor's walking surface, its underside the ceiling of the
 /// floor below.
 constexpr float kSlab = 0.2f;
+/// The layer ray casts pass through: every trigger volume of the building is on it, so that the monsters'
+/// sight stops only at walls, leaves and furniture.
+constexpr int kIgnoreRaycast = 2;
 
 inline Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 

@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "tools/building/scene_json.h"
+#include "tools/building/scene_parts.h"
 
 namespace nw::building {
 namespace {
-
-using Json = nlohmann::json;
-
-Json vec(float x, float y, float z) { return Json::array({x, y, z}); }
 
 /// A cell a person stands or looks around in, within one floor with every door shut; the furniture's cells
 /// and the openings over a flight from below are in. Wardrobes are cells of their own (one may stand in a
