@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", run.dataDir, "Where progress is kept (default: $XDG_DATA_HOME/nightward)");
   app.add_option("--input", run.inputFile, "Input script to replay (see README.md)")
       ->check(CLI::ExistingFile);
+  app.add_option("--event-log", run.eventLog,
+                 "Write the game's event log (monsters' decisions, the player's doings) to this file as "
+                 "JSON lines");
   app.add_flag("--editor", run.editor, "Run as the development set-up (editor platform)");
 
   nw::runner::WindowRunOptions window;

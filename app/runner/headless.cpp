@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/runner/engine_setup.h"
+#include "app/runner/event_log_file.h"
 #include "app/runner/game_keys.h"
 #include "app/runner/network_pacer.h"
 #include "app/runner/picture_check.h"
@@ -27,6 +28,11 @@ namespace nw::runner {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+EventLogFile& eventLogFile() {
+  static EventLogFile file;
+  return file;
+}
 
 bool isIndex(const std::string& text) {
   return !text.empty() && text.size() < 6 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -51,6 +57,14 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
     player.emplace(
         std::move(*script), [](const std::string& name) { return UI::tapButtonOn(name); },
         [](KeyCode key) { handleGameKey(key, nullptr); }, err);
+  }
+
+  if (!options.eventLog.empty()) {
+    std::string error;
+    if (!eventLogFile().open(options.eventLog, error)) {
+      err << "nightward: " << error << "\n";
+      return 2;
+    }
   }
 
   Application::setPlatform(options.editor ? RuntimePlatform::Editor : RuntimePlatform::Desktop);
@@ -83,6 +97,7 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
   // The desktop activity's stand-in adverts, shown over the game (and only built, not drawn, headless).
   static StandInAdvertView adverts;
   World::get().addSystem(&adverts);
+  World::get().addSystem(&eventLogFile());
   // A missing picture draws as plain colour; the run goes on, but says so now rather than at the first draw.
   reportMissingPictures([&](const SceneObject& o, const std::string& what) {
     err << "nightward: " << SceneFiles::buildList()[static_cast<size_t>(index)] << ": " << o.path() << ": "
@@ -93,6 +108,8 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
 
 int endRun(int code) {
   World::get().unloadAll();
+  World::get().removeSystem(&eventLogFile());
+  eventLogFile().close();
   Settings::close();
   if (int signal = QuitSignals::requested()) return 128 + signal;
   return code;

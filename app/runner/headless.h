@@ -23,6 +23,8 @@ struct RunOptions {
   /// Empty: the default data directory.
   std::string dataDir;
   std::string inputFile;
+  /// Where to write the game's event log as JSON lines; empty: not written.
+  std::string eventLog;
   bool editor = false;
 };
 
