@@ -27,7 +27,8 @@ enum class GameEventKind : uint8_t {
   ForcingDoor,      ///< a chase ended at the closed `subject`: forcing it after value seconds
   DoorForced,       ///< result: `subject` gave way (false: locked)
   InspectingRoom,   ///< an open door: the next route leads behind `subject`
-  HideoutChecked,   ///< value: draw, value2: chance, result: found; `subject` the hideout; target.x: s hidden
+  HideoutChecked,   ///< value: draw, value2: chance, result: found; `subject` the hideout; target: (s hidden,
+                    ///< s it takes to be findable, 0)
   Caught,           ///< it killed the player: reached in a chase or found in `subject`; value: distance, m
   KeyTaken,         ///< the player picked up `subject`
   DoorUnlocked,     ///< the player unlocked `subject` with its key

@@ -140,7 +140,7 @@ void MonsterMind::CheckHideout(SceneObject& hideout) {
   const float draw = Random::value();
   const bool found = draw < chanceToRevealHidingPlayer;
   logEvent(GameEventKind::HideoutChecked, hideout.name(), draw, chanceToRevealHidingPlayer, found,
-           {triggers->timeOfHiding, 0, 0});
+           {triggers->timeOfHiding, maxPlayerHidingTime, 0});
   if (!found) return;
   killPlayer(maxPlayerHidingTime > 0.01f ? kHideoutFoundText : kHideoutUselessText, hideout.name());
 }
