@@ -73,6 +73,9 @@ int main(int argc, char** argv) {
   app.add_option("--event-log", run.eventLog,
                  "Write the game's event log (monsters' decisions, the player's doings) to this file as "
                  "JSON lines");
+  app.add_flag("--autoplay", run.autoplay,
+               "Let the autoplay player play the building (in the window an attract mode: any key or touch "
+               "hands control back)");
   app.add_flag("--editor", run.editor, "Run as the development set-up (editor platform)");
 
   nw::runner::WindowRunOptions window;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/runner/autoplay_player.h"
 #include "app/runner/engine_setup.h"
 #include "app/runner/event_log_file.h"
 #include "app/runner/game_keys.h"
@@ -152,10 +153,13 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
   double elapsed = 0;
   NetworkPacer pacer;
   RunSummary summary;
+  std::optional<AutoplayPlayer> autoplay;
+  if (options.autoplay) autoplay.emplace();
   for (long frame = 0; !QuitSignals::requested(); ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
     pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
+    if (autoplay) autoplay->beforeFrame(static_cast<float>(kFrame));
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;
     summary.afterFrame();

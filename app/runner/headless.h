@@ -25,6 +25,8 @@ struct RunOptions {
   std::string inputFile;
   /// Where to write the game's event log as JSON lines; empty: not written.
   std::string eventLog;
+  /// The autoplay player plays the building (see AutoplayPlayer).
+  bool autoplay = false;
   bool editor = false;
 };
 

@@ -1,0 +1,114 @@
+// The autoplay player in the shipped building, with shipped monsters put where the roster would (one per
+// floor in play, woken at once, at the floor's key spot farthest from where the player wakes): it plays
+// only through the axes, the look area and the HUD's buttons. A seeded run is repeatable to the frame; the
+// win rates over seeds are measured by the switched-off test below (release build: see README.md).
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/runner/autoplay_player.h"
+#include "engine/core/random.h"
+#include "engine/platform/settings.h"
+#include "scenario/building_scenario.h"
+#include "src/game/level/event_log.h"
+#include "src/game/level/game_manager.h"
+#include "src/game/monster/monster_mind.h"
+#include "src/game/player/player_movement.h"
+#include "src/game/world/key_script.h"
+#include "src/game/world/keys_manager.h"
+
+namespace nw::scenario {
+namespace {
+
+class AutoplayScenario : public BuildingScenario {
+ protected:
+  struct Night {
+    game::GameManager::Outcome outcome = game::GameManager::Outcome::Playing;
+    int frames = 0;
+    int keys = 0;
+    Vec3 at;
+  };
+
+  /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
+  /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0).
+  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0) {
+    // A first night: no tutorial prompt seen yet, whatever an earlier run of this test stored.
+    Settings::deleteAll();
+    Random::seed(seed);
+    loadBuilding(level);
+    if (monsters) wakeMonsters(level);
+    runner::AutoplayPlayer bot;
+    Night night;
+    const int frames = static_cast<int>(seconds * 60);
+    for (; night.frames < frames; ++night.frames) {
+      bot.beforeFrame(1.0f / 60.0f);
+      step();
+      const game::GameManager* gm = game::GameManager::Instance();
+      night.outcome = gm ? gm->outcome() : night.outcome;
+      night.keys = 0;
+      for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
+        if (const game::GameEvent* e = game::EventLog::find(s); e && e->kind == game::GameEventKind::KeyTaken)
+          ++night.keys;
+      if (night.outcome != game::GameManager::Outcome::Playing) break;
+      if (untilKeys > 0 && night.keys >= untilKeys) break;
+    }
+    bot.release();
+    night.at = find("Player")->transform().position();
+    return night;
+  }
+
+  void wakeMonsters(int level) {
+    const game::KeysManager* keys = game::KeysManager::Instance();
+    const Vec3 wakes = find("Player")->transform().position();
+    int floors = level;
+    for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0}) {
+      if (floors-- <= 0) break;
+      const game::KeyScript* farthest = nullptr;
+      for (const Ref<game::KeyScript>& k : *floor)
+        if (k && (!farthest || distance(k->transform().position(), wakes) >
+                                   distance(farthest->transform().position(), wakes)))
+          farthest = k.get();
+      if (!farthest) continue;
+      SceneObject* m = spawn("monster", farthest->transform().position(), 0);
+      if (m) m->getComponent<game::MonsterMind>()->setEnabled(true);
+    }
+  }
+};
+
+TEST_F(AutoplayScenario, ASeededRunIsRepeatableToTheFrame) {
+  const Night once = play(1, 3, false, 120, 1);
+  ASSERT_EQ(once.keys, 1) << "it finds and picks up a key within two minutes";
+  const uint64_t events = game::EventLog::recorded() - game::EventLog::levelFirst();
+  TearDown();
+  SetUp();
+  const Night again = play(1, 3, false, 120, 1);
+  EXPECT_EQ(again.frames, once.frames);
+  EXPECT_EQ(again.at, once.at);
+  EXPECT_EQ(game::EventLog::recorded() - game::EventLog::levelFirst(), events);
+}
+
+TEST_F(AutoplayScenario, DISABLED_WinRatesOverSeeds) {
+  const int seeds = 20;
+  for (int level = 1; level <= 3; ++level) {
+    int won = 0;
+    int died = 0;
+    for (int seed = 1; seed <= seeds; ++seed) {
+      TearDown();
+      SetUp();
+      const Night n = play(level, static_cast<unsigned>(seed), true, 600);
+      won += n.outcome == game::GameManager::Outcome::Won;
+      died += n.outcome == game::GameManager::Outcome::Died;
+      std::printf("level %d seed %d: %s after %.0f s, %d keys\n", level, seed,
+                  n.outcome == game::GameManager::Outcome::Won    ? "won"
+                  : n.outcome == game::GameManager::Outcome::Died ? "died"
+                                                                  : "out of time",
+                  n.frames / 60.0, n.keys);
+    }
+    std::printf("level %d: won %d of %d, died %d\n", level, won, seeds, died);
+  }
+}
+
+}  // namespace
+}  // namespace nw::scenario
