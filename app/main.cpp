@@ -11,6 +11,7 @@
 
 #include "app/runner/content_check.h"
 #include "app/runner/headless.h"
+#include "app/runner/soak.h"
 #include "app/window/window_run.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/settings_command.h"
@@ -76,6 +77,14 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", run.autoplay,
                "Let the autoplay player play the building (in the window an attract mode: any key or touch "
                "hands control back)");
+  app.add_flag("--place-monsters", run.placeMonsters,
+               "Place the shipped monster on every floor in play as the building loads, woken at once");
+  double soakSeconds = 0;
+  auto* soak =
+      app.add_option("--soak", soakSeconds,
+                     "With --headless --autoplay: play levels 1 to 3 in turn with fresh seeds for this "
+                     "many real seconds and report how the nights went")
+          ->check(CLI::Range(0.0, 1000000.0));
   app.add_flag("--editor", run.editor, "Run as the development set-up (editor platform)");
 
   nw::runner::WindowRunOptions window;
@@ -144,6 +153,13 @@ int main(int argc, char** argv) {
   if (*screenshot && run.frames && *run.frames == 0) {
     std::cerr << "nightward: --frames: a screenshot needs at least 1 frame (see --help)\n";
     return 2;
+  }
+  if (*soak) {
+    if (!headless || !run.autoplay) {
+      std::cerr << "nightward: --soak needs --headless --autoplay (see --help)\n";
+      return 2;
+    }
+    return nw::runner::runSoak(run, soakSeconds, std::cerr);
   }
   if (headless) return nw::runner::runHeadless(run, std::cerr);
   window.frames = run.frames;

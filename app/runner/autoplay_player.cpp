@@ -28,9 +28,14 @@ namespace nw::runner {
 namespace {
 
 constexpr int kLookFinger = 7;
-/// A monster seen this near, or heard (its steps, through walls) this near, sends the player to hide, m.
-constexpr float kSeenDanger = 12.0f;
-constexpr float kHeardDanger = 7.0f;
+/// Monsters are seen this far, and heard (their steps, through walls) this far on the same floor, m.
+constexpr float kSight = 25.0f;
+constexpr float kHearing = 10.0f;
+/// A known monster this near sends the player to hide, m; nearer than kSneakWithin he sneaks: a step at
+/// under half speed is never loud.
+constexpr float kHideWithin = 9.0f;
+constexpr float kSneakWithin = 18.0f;
+constexpr float kSneak = 0.45f;
 /// Quiet for this long in a hideout, the player comes out, s.
 constexpr float kQuietToLeave = 4.0f;
 /// Sitting longer than this is asking to be found, s (the game's own death text warns of it).
@@ -141,7 +146,7 @@ void AutoplayPlayer::learn() {
   }
 }
 
-bool AutoplayPlayer::threatened(float& nearest) const {
+bool AutoplayPlayer::threatened(float& nearest, Vec3& where) const {
   nearest = 1e9f;
   const Transform* p = player_.get();
   if (!p) return false;
@@ -152,11 +157,12 @@ bool AutoplayPlayer::threatened(float& nearest) const {
       if (!m->enabled() || !m->gameObject().activeInHierarchy()) continue;
       const Vec3 at = m->transform().position();
       const float d = distance(at, p->position());
-      const bool heard = d < kHeardDanger && std::fabs(at.y - p->position().y) < 2.5f;
-      const bool seen = d < kSeenDanger && inSight(eyes, at + Vec3{0, 1.4f, 0}, &m->gameObject());
-      if (heard || seen) {
+      const bool heard = d < kHearing && std::fabs(at.y - p->position().y) < 2.5f;
+      const bool seen = d < kSight && inSight(eyes, at + Vec3{0, 1.4f, 0}, &m->gameObject());
+      if ((heard || seen) && d < nearest) {
         danger = true;
-        nearest = std::min(nearest, d);
+        nearest = d;
+        where = at;
       }
     }
   }
@@ -279,7 +285,9 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
   if (!p) return;
   const Vec3 from = p->position();
   NavDoorway* cut = nullptr;
-  NavMesh::get().findPath(from, target, path_, NavDoorRule::CutAtClosed, &cut);
+  // Running from a monster there is no time for doors: only the ways already open.
+  NavMesh::get().findPath(from, target, path_,
+                          goal_ == Goal::Hide ? NavDoorRule::StopAtClosed : NavDoorRule::CutAtClosed, &cut);
   Vec3 next = target;
   for (const Vec3& c : path_.corners)
     if (distance(Vec3{c.x, from.y, c.z}, from) > 0.35f) {
@@ -297,12 +305,17 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
     if (doorWait_ <= 0) doorWait_ = 1.6f;
     doorWait_ -= dt;
     if (doorWait_ <= 0) {
-      for (game::DoorScript* door : doorsInPlay(3))
-        if (door->doorway.get() == cut && !door->isOpened) {
-          lockedDoors_.push_back(door);
-          keysWhenLocked_ = keysTaken_;
-          decideTimer_ = 0;
-        }
+      // Still shut: locked. Both the door in the way and the one the button tried (the nearest) are.
+      game::DoorScript* tried = nullptr;
+      for (game::DoorScript* door : doorsInPlay(3)) {
+        if (door->doorway.get() == cut && !door->isOpened) lockedDoors_.push_back(door);
+        if (!tried ||
+            distance(door->transform().position(), from) < distance(tried->transform().position(), from))
+          tried = door;
+      }
+      if (tried && !tried->isOpened) lockedDoors_.push_back(tried);
+      keysWhenLocked_ = keysTaken_;
+      decideTimer_ = 0;
     }
     return;
   }
@@ -310,7 +323,8 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
   const float yaw = yawTowards(from, next);
   turnTowards(yaw);
   const float error = std::fabs(angleBetween(p->eulerAngles().y, yaw));
-  Input::setAxisOverride("Vertical", error < 35.0f ? 1.0f : error < 70.0f ? 0.3f : 0.0f);
+  const float pace = sneak_ ? kSneak : 1.0f;
+  Input::setAxisOverride("Vertical", error < 35.0f ? pace : error < 70.0f ? 0.3f : 0.0f);
   Input::setAxisOverride("Horizontal", 0);
 }
 
@@ -330,7 +344,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
   const bool hiding = (triggers && triggers->isHiding) || shown("RevealBtn");
 
   float nearest = 0;
-  const bool danger = threatened(nearest);
+  Vec3 monster;
+  const bool known = threatened(nearest, monster);
+  const bool danger = known && nearest < kHideWithin;
+  // Sneaking while a monster is about; running once it is close.
+  sneak_ = known && nearest < kSneakWithin && !danger;
   if (hiding) {
     release();
     hiddenFor_ += dt;
@@ -346,7 +364,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
 
   if (shown("PickBtn") && tap("PickBtn")) ++keysTaken_;
   if (danger && goal_ != Goal::Hide) {
-    // The nearest hideout it can walk into.
+    // The nearest hideout it can walk into by open ways, not towards the monster.
     const game::HideoutManager* hm = game::HideoutManager::Instance();
     float best = 14.0f;
     if (hm) {
@@ -358,7 +376,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
           const Vec3 front = hs->routeIn->child(0)->position();
           if (std::fabs(front.y - p->position().y) > 2.5f) continue;
           const float d = distance(front, p->position());
-          if (d < best) {
+          NavPath way;
+          if (d < best && distance(front, monster) > d + 1.0f &&
+              NavMesh::get().findPath(p->position(), front, way, NavDoorRule::StopAtClosed) ==
+                  NavPathStatus::Complete &&
+              way.length() < best) {
             best = d;
             goal_ = Goal::Hide;
             target_ = front;
@@ -389,7 +411,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
   // Stuck: no way forward for a while, give the target up for now.
   const float moved = distance(p->position(), lastAt_);
   lastAt_ = p->position();
-  const bool walking = Input::getAxis("Vertical") > 0.5f;
+  const bool walking = Input::getAxis("Vertical") > 0.4f;
   stoodFor_ = walking && moved < 0.05f * dt * 60.0f ? stoodFor_ + dt : 0;
   longestStand_ = std::max(longestStand_, stoodFor_);
   if (stoodFor_ > 3.0f) {

@@ -42,7 +42,8 @@ class AutoplayPlayer {
 
   void learn();
   void closePrompts();
-  bool threatened(float& nearest) const;
+  /// Whether a monster is seen or heard; the nearest one's distance (m) and place.
+  bool threatened(float& nearest, Vec3& where) const;
   void choose();
   void steerTo(const Vec3& target, float dt);
   void turnTowards(float yaw);
@@ -65,6 +66,7 @@ class AutoplayPlayer {
   Ref<game::HideoutScript> hideout_;
   float decideTimer_ = 0;
   float doorWait_ = 0;
+  bool sneak_ = false;
   float quietFor_ = 0;
   float hiddenFor_ = 0;
   float stoodFor_ = 0;

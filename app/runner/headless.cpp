@@ -8,6 +8,7 @@
 #include "app/runner/engine_setup.h"
 #include "app/runner/event_log_file.h"
 #include "app/runner/game_keys.h"
+#include "app/runner/monster_placement.h"
 #include "app/runner/network_pacer.h"
 #include "app/runner/picture_check.h"
 #include "app/runner/quit_signals.h"
@@ -159,6 +160,7 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
     pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
+    if (options.placeMonsters && frame == 0) placeMonsters();
     if (autoplay) autoplay->beforeFrame(static_cast<float>(kFrame));
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;

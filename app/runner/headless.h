@@ -27,6 +27,9 @@ struct RunOptions {
   std::string eventLog;
   /// The autoplay player plays the building (see AutoplayPlayer).
   bool autoplay = false;
+  /// Places the shipped monster template on every floor in play as the building loads (runner/
+  /// monster_placement.h), for runs before the building's own roster places them.
+  bool placeMonsters = false;
   bool editor = false;
 };
 

@@ -1,14 +1,14 @@
-// The autoplay player in the shipped building, with shipped monsters put where the roster would (one per
-// floor in play, woken at once, at the floor's key spot farthest from where the player wakes): it plays
-// only through the axes, the look area and the HUD's buttons. A seeded run is repeatable to the frame; the
-// win rates over seeds are measured by the switched-off test below (release build: see README.md).
+// The autoplay player in the shipped building, with shipped monsters placed by runner::placeMonsters (one
+// per floor in play, woken at once, at the floor's key spot farthest from where the player wakes): it plays
+// only through the axes, the look area and the HUD's buttons. A seeded run is repeatable to the frame. The
+// win rates over seeds are measured outside the suite, by bench/autoplay_rates.sh on the release build.
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/runner/autoplay_player.h"
+#include "app/runner/monster_placement.h"
 #include "engine/core/random.h"
 #include "engine/platform/settings.h"
 #include "scenario/building_scenario.h"
@@ -38,7 +38,7 @@ class AutoplayScenario : public BuildingScenario {
     Settings::deleteAll();
     Random::seed(seed);
     loadBuilding(level);
-    if (monsters) wakeMonsters(level);
+    if (monsters) runner::placeMonsters();
     runner::AutoplayPlayer bot;
     Night night;
     const int frames = static_cast<int>(seconds * 60);
@@ -58,23 +58,6 @@ class AutoplayScenario : public BuildingScenario {
     night.at = find("Player")->transform().position();
     return night;
   }
-
-  void wakeMonsters(int level) {
-    const game::KeysManager* keys = game::KeysManager::Instance();
-    const Vec3 wakes = find("Player")->transform().position();
-    int floors = level;
-    for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0}) {
-      if (floors-- <= 0) break;
-      const game::KeyScript* farthest = nullptr;
-      for (const Ref<game::KeyScript>& k : *floor)
-        if (k && (!farthest || distance(k->transform().position(), wakes) >
-                                   distance(farthest->transform().position(), wakes)))
-          farthest = k.get();
-      if (!farthest) continue;
-      SceneObject* m = spawn("monster", farthest->transform().position(), 0);
-      if (m) m->getComponent<game::MonsterMind>()->setEnabled(true);
-    }
-  }
 };
 
 TEST_F(AutoplayScenario, ASeededRunIsRepeatableToTheFrame) {
@@ -87,27 +70,6 @@ TEST_F(AutoplayScenario, ASeededRunIsRepeatableToTheFrame) {
   EXPECT_EQ(again.frames, once.frames);
   EXPECT_EQ(again.at, once.at);
   EXPECT_EQ(game::EventLog::recorded() - game::EventLog::levelFirst(), events);
-}
-
-TEST_F(AutoplayScenario, DISABLED_WinRatesOverSeeds) {
-  const int seeds = 20;
-  for (int level = 1; level <= 3; ++level) {
-    int won = 0;
-    int died = 0;
-    for (int seed = 1; seed <= seeds; ++seed) {
-      TearDown();
-      SetUp();
-      const Night n = play(level, static_cast<unsigned>(seed), true, 600);
-      won += n.outcome == game::GameManager::Outcome::Won;
-      died += n.outcome == game::GameManager::Outcome::Died;
-      std::printf("level %d seed %d: %s after %.0f s, %d keys\n", level, seed,
-                  n.outcome == game::GameManager::Outcome::Won    ? "won"
-                  : n.outcome == game::GameManager::Outcome::Died ? "died"
-                                                                  : "out of time",
-                  n.frames / 60.0, n.keys);
-    }
-    std::printf("level %d: won %d of %d, died %d\n", level, won, seeds, died);
-  }
 }
 
 }  // namespace
