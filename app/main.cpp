@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
     std::cerr << "nightward: --frames: a screenshot needs at least 1 frame (see --help)\n";
     return 2;
   }
+  // The autoplay player plays the building: without a scene asked for, it starts there.
+  if (run.autoplay && app.get_option("--scene")->count() == 0) run.scene = "1";
   if (*soak) {
     if (!headless || !run.autoplay) {
       std::cerr << "nightward: --soak needs --headless --autoplay (see --help)\n";

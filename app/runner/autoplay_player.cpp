@@ -27,7 +27,6 @@ namespace nw::runner {
 
 namespace {
 
-constexpr int kLookFinger = 7;
 /// Monsters are seen this far, and heard (their steps, through walls) this far on the same floor, m.
 constexpr float kSight = 25.0f;
 constexpr float kHearing = 10.0f;

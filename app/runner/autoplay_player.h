@@ -26,6 +26,9 @@ namespace nw::runner {
 
 class AutoplayPlayer {
  public:
+  /// The finger it turns with; any other finger is a person's.
+  static constexpr int kLookFinger = 7;
+
   /// Seconds the player stood still (moved under 5 cm) at the longest while walking was wanted.
   float longestStand() const { return longestStand_; }
   /// Decides and sets this frame's inputs; call before every frame, with the frame's unscaled time (s).

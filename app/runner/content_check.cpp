@@ -12,6 +12,7 @@
 #include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
 #include "app/runner/check_queries.h"
+#include "app/runner/check_recap.h"
 #include "app/runner/engine_setup.h"
 #include "app/runner/picture_check.h"
 #include "engine/content/scene_file.h"
@@ -592,6 +593,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
                         [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkComfort(true, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
+  checkRecap([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);
   Levels lv = collectPlaces(*doors, *keys);
   checkReachable(check, lv, *doors);

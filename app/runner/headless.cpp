@@ -96,6 +96,7 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
     Settings::close();
     return 1;
   }
+  if (options.placeMonsters) placeMonsters();
   // The desktop activity's stand-in adverts, shown over the game (and only built, not drawn, headless).
   static StandInAdvertView adverts;
   World::get().addSystem(&adverts);
@@ -160,7 +161,6 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
     pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
-    if (options.placeMonsters && frame == 0) placeMonsters();
     if (autoplay) autoplay->beforeFrame(static_cast<float>(kFrame));
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;
