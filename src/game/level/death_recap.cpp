@@ -91,13 +91,14 @@ std::string deathRecap(ComfortLanguage language) {
   }
 
   // A catch in a chase: the chase began with the first sighting or step heard after the killer's last
-  // pause, route or waking before the catch. Doors it opened or forced on the way lay between them.
+  // pause or waking before the catch. Doors it opened or forced on the way lay between them.
   std::optional<GameEvent> start;
   int doors = 0;
   for (uint64_t s = caught->sequence; s-- > from;) {
     const GameEvent* e = EventLog::find(s);
     if (!e || e->actor != killer) continue;
-    if (e->kind == Kind::Paused || e->kind == Kind::RouteChosen || e->kind == Kind::MonsterWoke) break;
+    // A route chosen as a pause ends does not end a chase a step heard in the pause began.
+    if (e->kind == Kind::Paused || e->kind == Kind::MonsterWoke) break;
     if (e->kind == Kind::Sighting || e->kind == Kind::StepHeard) start = *e;
     if (e->kind == Kind::DoorOpened || (e->kind == Kind::DoorForced && e->result)) ++doors;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/runner/event_log_file.h"
+#include "src/game/level/death_recap.h"
 #include "src/game/level/event_log.h"
 
 namespace nw::game {
@@ -61,6 +62,33 @@ TEST(EventLog, AWrittenEventIsOneJsonObjectWithItsNameEscaped) {
   EXPECT_EQ(j["subject"], name);
   char tiny[16];
   EXPECT_EQ(runner::formatEvent(e, tiny, sizeof tiny), sizeof tiny - 1) << "cut, never overrun";
+}
+
+}  // namespace
+}  // namespace nw::game
+
+namespace nw::game {
+namespace {
+
+TEST(DeathRecapFromTheLog, TheChaseStartsAtItsFirstStepHeardAfterThePauseThroughARouteChosenMeanwhile) {
+  EventLog::beginLevel(1);
+  const int16_t m = EventLog::monsterWoke(0, {}, "monster");
+  EventLog::record(GameEventKind::Sighting, m, {}, {}, 12.0f);  // an older chase, over at the pause
+  EventLog::record(GameEventKind::Paused, m, {}, {}, 2.0f);
+  EventLog::record(GameEventKind::StepHeard, m, {}, {}, 6.2f, 8.0f, true);  // heard while pausing
+  EventLog::record(GameEventKind::RouteChosen, m, {});  // the pause ends, the chase goes on
+  EventLog::record(GameEventKind::Sighting, m, {}, {}, 3.0f);
+  EventLog::record(GameEventKind::DoorOpened, m, {}, "door2_3_6");
+  EventLog::record(GameEventKind::KeyTaken, 0, {}, "key");  // the player's doings do not break it
+  EventLog::record(GameEventKind::Caught, m, {}, {}, 0.9f);
+  const std::string text = deathRecap(ComfortLanguage::English);
+  EXPECT_NE(text.find("It heard your steps"), std::string::npos) << text;
+  EXPECT_NE(text.find("6 m away"), std::string::npos) << text;
+  EXPECT_NE(text.find("opened 1 door(s) on its way"), std::string::npos) << text;
+  EXPECT_EQ(text.find("12 m"), std::string::npos) << text;
+
+  EventLog::beginLevel(1);
+  EXPECT_EQ(deathRecap(ComfortLanguage::English), "") << "a new level: no kill yet";
 }
 
 }  // namespace
