@@ -11,6 +11,7 @@
 
 #include "app/runner/content_check.h"
 #include "app/runner/headless.h"
+#include "app/runner/soak.h"
 #include "app/window/window_run.h"
 #include "engine/platform/data_paths.h"
 #include "engine/platform/settings_command.h"
@@ -71,6 +72,20 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", run.dataDir, "Where progress is kept (default: $XDG_DATA_HOME/nightward)");
   app.add_option("--input", run.inputFile, "Input script to replay (see README.md)")
       ->check(CLI::ExistingFile);
+  app.add_option("--event-log", run.eventLog,
+                 "Write the game's event log (monsters' decisions, the player's doings) to this file as "
+                 "JSON lines");
+  app.add_flag("--autoplay", run.autoplay,
+               "Let the autoplay player play the building (in the window an attract mode: any key or touch "
+               "hands control back)");
+  app.add_flag("--place-monsters", run.placeMonsters,
+               "Place the shipped monster on every floor in play as the building loads, woken at once");
+  double soakSeconds = 0;
+  auto* soak =
+      app.add_option("--soak", soakSeconds,
+                     "With --headless --autoplay: play levels 1 to 3 in turn with fresh seeds for this "
+                     "many real seconds and report how the nights went")
+          ->check(CLI::Range(0.0, 1000000.0));
   app.add_flag("--editor", run.editor, "Run as the development set-up (editor platform)");
   bool debugAi = false;
   app.add_flag("--debug-ai", debugAi,
@@ -145,6 +160,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (debugAi) nw::game::AiView::setShown(true);
+  // The autoplay player plays the building: without a scene asked for, it starts there.
+  if (run.autoplay && app.get_option("--scene")->count() == 0) run.scene = "1";
+  if (*soak) {
+    if (!headless || !run.autoplay) {
+      std::cerr << "nightward: --soak needs --headless --autoplay (see --help)\n";
+      return 2;
+    }
+    return nw::runner::runSoak(run, soakSeconds, std::cerr);
+  }
   if (headless) return nw::runner::runHeadless(run, std::cerr);
   window.frames = run.frames;
   if (seconds->count() > 0) window.seconds = run.seconds;

@@ -13,6 +13,7 @@
 #include "app/runner/check_monster.h"
 #include "app/runner/check_player.h"
 #include "app/runner/check_queries.h"
+#include "app/runner/check_recap.h"
 #include "app/runner/check_roster.h"
 #include "app/runner/check_view.h"
 #include "app/runner/engine_setup.h"
@@ -589,6 +590,7 @@ int checkContent(const CheckOptions& options, std::ostream& out) {
   checkPlayer([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkView(*doors, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkComfort(true, [&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
+  checkRecap([&](const SceneObject* where, const std::string& what) { check.fail(where, what); });
   checkLevelData(check, *doors, *keys);
   Levels lv = collectPlaces(*doors, *keys);
   checkReachable(check, lv, *doors);

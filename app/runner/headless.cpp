@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/runner/autoplay_player.h"
 #include "app/runner/engine_setup.h"
+#include "app/runner/event_log_file.h"
 #include "app/runner/game_keys.h"
+#include "app/runner/monster_placement.h"
 #include "app/runner/network_pacer.h"
 #include "app/runner/picture_check.h"
 #include "app/runner/quit_signals.h"
@@ -28,6 +31,11 @@ namespace nw::runner {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+EventLogFile& eventLogFile() {
+  static EventLogFile file;
+  return file;
+}
 
 bool isIndex(const std::string& text) {
   return !text.empty() && text.size() < 6 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -52,6 +60,14 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
     player.emplace(
         std::move(*script), [](const std::string& name) { return UI::tapButtonOn(name); },
         [](KeyCode key) { handleGameKey(key, nullptr); }, err);
+  }
+
+  if (!options.eventLog.empty()) {
+    std::string error;
+    if (!eventLogFile().open(options.eventLog, error)) {
+      err << "nightward: " << error << "\n";
+      return 2;
+    }
   }
 
   Application::setPlatform(options.editor ? RuntimePlatform::Editor : RuntimePlatform::Desktop);
@@ -84,9 +100,11 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
     Settings::close();
     return 1;
   }
+  if (options.placeMonsters) placeMonsters();
   // The desktop activity's stand-in adverts, shown over the game (and only built, not drawn, headless).
   static StandInAdvertView adverts;
   World::get().addSystem(&adverts);
+  World::get().addSystem(&eventLogFile());
   // A missing picture draws as plain colour; the run goes on, but says so now rather than at the first draw.
   reportMissingPictures([&](const SceneObject& o, const std::string& what) {
     err << "nightward: " << SceneFiles::buildList()[static_cast<size_t>(index)] << ": " << o.path() << ": "
@@ -97,6 +115,8 @@ std::optional<int> prepareRun(const RunOptions& options, std::ostream& err,
 
 int endRun(int code) {
   World::get().unloadAll();
+  World::get().removeSystem(&eventLogFile());
+  eventLogFile().close();
   Settings::close();
   if (int signal = QuitSignals::requested()) return 128 + signal;
   return code;
@@ -139,10 +159,13 @@ int runHeadless(const RunOptions& options, std::ostream& err) {
   double elapsed = 0;
   NetworkPacer pacer;
   RunSummary summary;
+  std::optional<AutoplayPlayer> autoplay;
+  if (options.autoplay) autoplay.emplace();
   for (long frame = 0; !QuitSignals::requested(); ++frame) {
     if (options.frames ? frame >= *options.frames : elapsed >= options.seconds - 1e-9) break;
     pacer.beforeFrame(elapsed);
     if (player) player->advance(elapsed);
+    if (autoplay) autoplay->beforeFrame(static_cast<float>(kFrame));
     world.frame(static_cast<float>(kFrame));
     elapsed += kFrame;
     summary.afterFrame();

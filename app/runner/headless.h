@@ -23,6 +23,13 @@ struct RunOptions {
   /// Empty: the default data directory.
   std::string dataDir;
   std::string inputFile;
+  /// Where to write the game's event log as JSON lines; empty: not written.
+  std::string eventLog;
+  /// The autoplay player plays the building (see AutoplayPlayer).
+  bool autoplay = false;
+  /// Places the shipped monster template on every floor in play as the building loads (runner/
+  /// monster_placement.h), for runs before the building's own roster places them.
+  bool placeMonsters = false;
   bool editor = false;
 };
 

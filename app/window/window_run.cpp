@@ -7,10 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "app/runner/autoplay_player.h"
 #include "app/runner/full_screen_follower.h"
 #include "app/runner/game_keys.h"
 #include "app/runner/quit_signals.h"
 #include "engine/audio/audio_system.h"
+#include "engine/input/input.h"
 #include "engine/platform/texture.h"
 #include "engine/scene/world.h"
 #include "engine/window/scene_renderer.h"
@@ -103,6 +105,14 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
 
   std::optional<ScriptPlayer> player;
   if (auto failed = prepareRun(run, err, player)) return *failed;
+  // The attract mode: the autoplay player plays until a person presses a key or touches the window.
+  std::optional<AutoplayPlayer> autoplay;
+  if (run.autoplay) autoplay.emplace();
+  auto handBack = [&] {
+    if (!autoplay) return;
+    autoplay->release();
+    autoplay.reset();
+  };
   // F11 switches full screen and keeps the choice as the player's setting, as the settings screen does.
   // F3 shows or hides the AI view, whatever the bindings (a development key, not the player's).
   window.onKeyDown = [&](KeyCode key) {
@@ -110,6 +120,7 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
       game::AiView::toggle();
       return;
     }
+    handBack();
     handleGameKey(key, [&] {
       window.toggleFullscreen();
       game::ComfortSettings::set(game::ComfortOption::FullScreen, window.fullscreen() ? 1.0f : 0.0f);
@@ -147,6 +158,11 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
     window.updateControllers(static_cast<float>(delta));
     if (!measuring) followComfortSettings(window, viewScale, scene, fullScreen);
     if (player) player->advance(elapsed);
+    if (autoplay) {
+      for (const Touch& touch : Input::touches())
+        if (touch.phase == TouchPhase::Began && touch.fingerId != AutoplayPlayer::kLookFinger) handBack();
+    }
+    if (autoplay) autoplay->beforeFrame(static_cast<float>(delta));
     world.frame(static_cast<float>(delta));
     elapsed += delta;
     if (!options.screenshot.empty() && frame + 1 == frames) {

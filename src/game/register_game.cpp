@@ -17,6 +17,7 @@
 #include "src/ads/framework/zur_hz_show_reward.h"
 #include "src/ads/framework/zur_loading.h"
 #include "src/game/comfort/register_comfort.h"
+#include "src/game/level/death_recap.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/overlays.h"
 #include "src/game/level/tutorial_manager.h"
@@ -35,6 +36,7 @@ void registerGameComponents() {
   registerComponentType<WorldInit>("WorldInit");
   registerComponentType<GameOver>("GameOver");
   registerComponentType<UIManager>("UIManager");
+  registerComponentType<DeathRecap>("DeathRecap");
   registerComponentType<TutorialManager>("TutorialManager");
   registerComponentType<TimedMessage>("TimedMessage");
   registerComponentType<HideByTimer>("HideByTimer");

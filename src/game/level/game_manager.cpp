@@ -15,9 +15,11 @@
 #include "src/common/instance.h"
 #include "src/common/scene_indices.h"
 #include "src/common/settings_keys.h"
+#include "src/game/level/event_log.h"
 #include "src/game/level/tutorial_manager.h"
 #include "src/game/level/ui_manager.h"
 #include "src/game/player/player_audio.h"
+#include "src/game/player/player_movement.h"
 
 namespace nw::game {
 namespace {
@@ -55,6 +57,7 @@ void GameManager::awake() {
   levelIncome_ = 0;
   addAutoCountingIncome(0);
   gameLevel = Settings::getInt(keys::kLevel, 0);
+  EventLog::beginLevel(gameLevel);
 }
 
 void GameManager::start() {
@@ -102,6 +105,9 @@ void GameManager::TrueGameOver() {
 void GameManager::LevelComplete(int level) {
   if (level != gameLevel) return;
   outcome_ = Outcome::Won;
+  if (const PlayerMovement* player = PlayerMovement::Instance())
+    EventLog::record(GameEventKind::LevelWon, 0, player->transform().position(), {},
+                     static_cast<float>(level));
   ZURHZshow* scheduler = ZURHZshow::Instance();
   if (scheduler->timerFromLastShow > kAdGapSeconds) scheduler->Show("win");
   ZURFlurry::Instance()->pSetEventStr("Win Level " + std::to_string(gameLevel));

@@ -39,8 +39,34 @@ void MonsterMind::onEnable() {
   if (iAmNurse) nurseReset();
   const GameManager* gm = GameManager::Instance();
   GetAllRoutePoints(gm && gm->gameLevel == 3);
+  logId_ = EventLog::monsterWoke(logId_, transform().position(), gameObject().name());
   CheckIfSeePlayer();
-  if (!canSeePlayer) MakeNewRoute();
+  if (!canSeePlayer) newRoute();
+}
+
+void MonsterMind::newRoute() {
+  MakeNewRoute();
+  const NavAgent* agent = myAgent.get();
+  if (!agent) return;
+  const Vec3 to = agent->destination();
+  std::string_view name;
+  for (const Ref<Transform>& point : allThePossibleRoutePoints)
+    if (const Transform* t = point.get(); t && distance(t->position(), to) < 0.01f) {
+      name = t->gameObject().name();
+      break;
+    }
+  logEvent(GameEventKind::RouteChosen, name, 0, 0, false, to);
+}
+
+void MonsterMind::logEvent(GameEventKind kind, const DoorScript* door, float value, float value2, bool result,
+                           const Vec3& target) {
+  logEvent(kind, door ? std::string_view(door->gameObject().name()) : std::string_view(), value, value2,
+           result, target);
+}
+
+void MonsterMind::logEvent(GameEventKind kind, std::string_view subject, float value, float value2,
+                           bool result, const Vec3& target) {
+  EventLog::record(kind, logId_, transform().position(), subject, value, value2, result, target);
 }
 
 void MonsterMind::beginChase() {
@@ -57,6 +83,7 @@ void MonsterMind::Relax(float time) {
   setWalking(false);
   isRelaxing = true;
   currentActionTimer = time;
+  logEvent(GameEventKind::Paused, {}, time);
 }
 
 void MonsterMind::setWalking(bool walking) {
@@ -69,10 +96,12 @@ bool MonsterMind::CheckDistanceToPlayer() const {
   return p && distance(transform().position(), p->position()) < distanceToCatchPlayer;
 }
 
-bool MonsterMind::killPlayer(const char* cause) {
+bool MonsterMind::killPlayer(const char* cause, std::string_view hideout) {
   PlayerMovement* movement = PlayerMovement::Instance();
   if (movement && movement->isDead()) return false;
   if (const GameManager* gm = GameManager::Instance(); gm && gm->isLevelComplete()) return false;
+  const Transform* p = player.get();
+  logEvent(GameEventKind::Caught, hideout, p ? distance(p->position(), transform().position()) : 0);
   Relax(kAfterKillPause);
   if (movement) movement->Die();
   if (UIManager* ui = UIManager::Instance()) ui->CauseOfDeath(cause);
@@ -83,6 +112,9 @@ void MonsterMind::CheckIfSeePlayer() {
   MonsterVision* vision = myVision.get();
   canSeePlayer = vision && vision->CheckForPlayer(false);
   if (!canSeePlayer) return;
+  const Transform* p = player.get();
+  const Vec3 seen = p ? p->position() : Vec3{};
+  logEvent(GameEventKind::Sighting, {}, distance(seen, transform().position()), 0, true, seen);
   beginChase();
   if (iAmNurse && nurseStates[0]) nurseReset();
 }
@@ -90,8 +122,10 @@ void MonsterMind::CheckIfSeePlayer() {
 void MonsterMind::NoticeSound() {
   const Transform* p = player.get();
   if (!p) return;
-  if (!(distance(p->position(), transform().position()) < noticeSoundDistance)) return;
+  const float away = distance(p->position(), transform().position());
+  if (!(away < noticeSoundDistance)) return;
   Log::info("Monster hears your step");
+  logEvent(GameEventKind::StepHeard, {}, away, noticeSoundDistance, true, p->position());
   beginChase();
 }
 
@@ -103,8 +137,12 @@ void MonsterMind::CheckHideout(SceneObject& hideout) {
   const HideoutScript* place = triggers->placeOfHiding.get();
   if (!place || place != hideout.getComponentInParent<HideoutScript>()) return;
   if (!(triggers->timeOfHiding > maxPlayerHidingTime) && !(iAmNurse && nurseStates[4])) return;
-  if (!(Random::value() < chanceToRevealHidingPlayer)) return;
-  killPlayer(maxPlayerHidingTime > 0.01f ? kHideoutFoundText : kHideoutUselessText);
+  const float draw = Random::value();
+  const bool found = draw < chanceToRevealHidingPlayer;
+  logEvent(GameEventKind::HideoutChecked, hideout.name(), draw, chanceToRevealHidingPlayer, found,
+           {triggers->timeOfHiding, maxPlayerHidingTime, 0});
+  if (!found) return;
+  killPlayer(maxPlayerHidingTime > 0.01f ? kHideoutFoundText : kHideoutUselessText, hideout.name());
 }
 
 void MonsterMind::update() {
@@ -113,7 +151,7 @@ void MonsterMind::update() {
     if (currentActionTimer >= 0) {
       currentActionTimer -= dt;
       if (currentActionTimer <= 0) {
-        MakeNewRoute();
+        newRoute();
         isRelaxing = false;
       }
     }
@@ -136,17 +174,24 @@ void MonsterMind::stepCommon() {
   }
   MonsterTriggers* triggers = myTriggers.get();
   if (!triggers) return;
-  if (triggers->approachingTheDoorFromInside() && !triggers->isDoorOpened() && !triggers->DoorInteract(true))
-    Log::error("Монстр не может выйти из комнаты! Как он оказался в запертой комнате?");
-  if (closesDoorWhileExitingRoom && triggers->exitingTheRoom() && triggers->isDoorOpened() &&
-      !triggers->DoorInteract(false))
-    Log::error("Это очень странно, но монстр не может закрыть дверь");
+  if (triggers->approachingTheDoorFromInside() && !triggers->isDoorOpened()) {
+    if (triggers->DoorInteract(true))
+      logEvent(GameEventKind::DoorOpened, triggers->GetTheDoor());
+    else
+      Log::error("Монстр не может выйти из комнаты! Как он оказался в запертой комнате?");
+  }
+  if (closesDoorWhileExitingRoom && triggers->exitingTheRoom() && triggers->isDoorOpened()) {
+    if (triggers->DoorInteract(false))
+      logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
+    else
+      Log::error("Это очень странно, но монстр не может закрыть дверь");
+  }
 }
 
 void MonsterMind::stepChasing() {
   const PlayerBoosters* boosters = PlayerBoosters::Instance();
   const bool invincible = boosters && boosters->invincible_on;
-  if (!invincible && CheckDistanceToPlayer() && killPlayer(kCaughtText)) return;
+  if (!invincible && CheckDistanceToPlayer() && killPlayer(kCaughtText, {})) return;
   if (currentActionTimer >= 0) {
     currentActionTimer -= Time::deltaTime();
     if (currentActionTimer <= 0) CheckIfSeePlayer();
@@ -161,6 +206,7 @@ void MonsterMind::stepChasing() {
     isOpeningTheDoor = true;
     currentActionTimer = timeToOpenDoorWhileChasing;
     if (iAmNurse) nurseStates[0] = true;
+    logEvent(GameEventKind::ForcingDoor, triggers->GetTheDoor(), timeToOpenDoorWhileChasing);
   } else if (closedDoorAhead && fakesOpeningTheDoor) {
     Relax(kFakeOpeningPause);
   } else {
@@ -173,7 +219,9 @@ void MonsterMind::stepForcingDoor() {
   currentActionTimer -= Time::deltaTime();
   if (currentActionTimer > 0) return;
   MonsterTriggers* triggers = myTriggers.get();
-  if (triggers && triggers->DoorInteract(true)) {
+  const bool gaveWay = triggers && triggers->DoorInteract(true);
+  logEvent(GameEventKind::DoorForced, triggers ? triggers->GetTheDoor() : nullptr, 0, 0, gaveWay);
+  if (gaveWay) {
     particularDoorForNewRoute = triggers->GetTheDoor();
     if (iAmNurse && nurseStates[0]) nurseStates[1] = true;
   } else if (iAmNurse && nurseStates[0]) {
@@ -188,12 +236,16 @@ void MonsterMind::stepPatrolling() {
   if (MonsterTriggers* triggers = myTriggers.get()) {
     if (closesDoorWhilePassingBy && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened()) {
       triggers->DoorInteract(false);
+      logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
       Relax(kDoorActionPause);
     }
     if (chanceToOpenDoorWhilePatroling > 0.001f && triggers->approachingTheDoorFromOutside() &&
         !triggers->isDoorOpened() && triggers->GetTheDoor() != doorWhichJustTriedToOpenWhilePatroling.get()) {
       doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
-      if (Random::value() < chanceToOpenDoorWhilePatroling) {
+      const float draw = Random::value();
+      const bool opens = draw < chanceToOpenDoorWhilePatroling;
+      logEvent(GameEventKind::DoorDraw, triggers->GetTheDoor(), draw, chanceToOpenDoorWhilePatroling, opens);
+      if (opens) {
         currentActionTimer = 0;
         isOpeningTheDoor = true;
         return;
@@ -203,6 +255,7 @@ void MonsterMind::stepPatrolling() {
         triggers->GetTheDoor() != openDoorWhichAlreadyInspecting.get()) {
       openDoorWhichAlreadyInspecting = triggers->GetTheDoor();
       particularDoorForNewRoute = triggers->GetTheDoor();
+      logEvent(GameEventKind::InspectingRoom, triggers->GetTheDoor());
       Relax(kDoorActionPause);
     }
   }
@@ -225,7 +278,7 @@ void MonsterMind::stepPatrolling() {
     tenSecondsTimer -= dt;
     if (tenSecondsTimer <= 0) {
       nurseStates[4] = true;
-      MakeNewRoute();
+      newRoute();
       return;
     }
   }

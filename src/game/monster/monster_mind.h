@@ -20,6 +20,7 @@
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
 #include "src/common/random_pick.h"
+#include "src/game/level/event_log.h"
 
 namespace nw::game {
 
@@ -156,7 +157,8 @@ class MonsterMind : public Behaviour {
   bool CheckDistanceToPlayer() const;
   void beginChase();
   /// Kills the player unless he is dead already or the level is complete; false when nothing happened.
-  bool killPlayer(const char* cause);
+  /// `hideout`: the hideout he was found in, empty for a catch in a chase.
+  bool killPlayer(const char* cause, std::string_view hideout);
   void nurseReset() { nurseStates = {}; }
   void setWalking(bool walking);
   void stepCommon();
@@ -173,6 +175,16 @@ class MonsterMind : public Behaviour {
   /// The doorway of doorWhichJustTriedToOpenWhilePatroling, or null.
   const NavDoorway* givenUpDoorway() const;
 
+  /// MakeNewRoute, and the route it chose in the event log.
+  void newRoute();
+  /// One event of this monster, standing where it stands, in the event log.
+  void logEvent(GameEventKind kind, const DoorScript* door, float value = 0, float value2 = 0,
+                bool result = false, const Vec3& target = {});
+  void logEvent(GameEventKind kind, std::string_view subject = {}, float value = 0, float value2 = 0,
+                bool result = false, const Vec3& target = {});
+
+  /// This monster's number in the event log (from 1 in waking order), 0 until it first wakes.
+  int16_t logId_ = 0;
   /// Buffers of pickAnyReachable, kept between choices.
   std::vector<Transform*> routeCandidates_;
   RandomKeyOrder routeOrder_;

@@ -5,6 +5,7 @@
 #include "src/ads/framework/zur_flurry.h"
 #include "src/common/instance.h"
 #include "src/common/settings_keys.h"
+#include "src/game/level/event_log.h"
 #include "src/game/player/player_audio.h"
 #include "src/game/player/ui_boosters.h"
 
@@ -50,6 +51,7 @@ void PlayerBoosters::tryUse(int index) {
   *k.available = false;
   *k.on = true;
   *k.timer = *k.timerMax;
+  EventLog::record(GameEventKind::BoosterUsed, 0, transform().position(), keys::kBoosters[index]);
   if (PlayerAudio* audio = PlayerAudio::Instance()) audio->PlayBooster(index);
 }
 

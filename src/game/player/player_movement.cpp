@@ -10,6 +10,7 @@
 #include "src/common/instance.h"
 #include "src/common/scene_tags.h"
 #include "src/game/comfort/comfort_settings.h"
+#include "src/game/level/event_log.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/player/mouse_look.h"
 #include "src/game/player/player_audio.h"
@@ -83,6 +84,7 @@ void PlayerMovement::ResetHeadTilt() {
 
 void PlayerMovement::Die() {
   dead_ = true;
+  EventLog::record(GameEventKind::Died, 0, transform().position());
   if (PlayerTriggers* triggers = PlayerTriggers::Instance()) triggers->gameObject().setActive(false);
 
   if (MouseLook* look = getComponent<MouseLook>()) look->setEnabled(false);

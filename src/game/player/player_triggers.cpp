@@ -4,6 +4,7 @@
 #include "engine/scene/world.h"
 #include "src/common/instance.h"
 #include "src/common/scene_tags.h"
+#include "src/game/level/event_log.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/level/tutorial_manager.h"
 #include "src/game/level/ui_manager.h"
@@ -93,7 +94,16 @@ void PlayerTriggers::onTriggerExit(Collider& other) {
 }
 
 void PlayerTriggers::DoorInteract() {
-  if (DoorScript* door = onVolume<DoorScript>(currentDoor)) door->PlayerTrigger();
+  DoorScript* door = onVolume<DoorScript>(currentDoor);
+  if (!door) return;
+  const bool wasLocked = door->locked || door->lockedForever;
+  const bool wasOpened = door->isOpened;
+  door->PlayerTrigger();
+  const GameEventKind what = door->locked || door->lockedForever ? GameEventKind::DoorFoundLocked
+                             : wasLocked                         ? GameEventKind::DoorUnlocked
+                             : wasOpened                         ? GameEventKind::PlayerClosedDoor
+                                                                 : GameEventKind::PlayerOpenedDoor;
+  EventLog::record(what, 0, transform().position(), door->gameObject().name());
 }
 
 void PlayerTriggers::StartHiding() {
@@ -104,6 +114,7 @@ void PlayerTriggers::StartHiding() {
   hideout->StartHiding();
   isHiding = true;
   placeOfHiding = hideout;
+  EventLog::record(GameEventKind::Hid, 0, transform().position(), hideout->gameObject().name());
 }
 
 void PlayerTriggers::StartRevealing() {
@@ -111,6 +122,7 @@ void PlayerTriggers::StartRevealing() {
   if (!volume) return;
   if (HideoutScript* hideout = volume->gameObject().getComponentInParent<HideoutScript>())
     hideout->StartRevealing();
+  EventLog::record(GameEventKind::LeftHideout, 0, transform().position(), {}, timeOfHiding);
   isHiding = false;
   placeOfHiding.reset();
   timeOfHiding = 0;
@@ -120,6 +132,7 @@ void PlayerTriggers::PickUpKey() {
   KeyScript* key = onVolume<KeyScript>(currentKey);
   if (!key) return;
   key->PickUp();
+  EventLog::record(GameEventKind::KeyTaken, 0, transform().position(), key->gameObject().name());
   if (TutorialManager* t = TutorialManager::Instance()) t->ShowFoundKey();
 }
 

@@ -16,10 +16,8 @@ void MinimapManager::onEnable() {
 void MinimapManager::update() {
   Transform* p = player.get();
   if (!p) return;
-  const float y = p->position().y;
-  // Strict comparisons: a player exactly at a boundary height is on the floor below it.
-  const Ref<SceneObject>& floor = y > topYFloor1 ? mmFloor2 : y > bottomYFloor1 ? mmFloor1 : mmFloor0;
-  Toggle(floor.get());
+  const int floor = floorAt(p->position().y);
+  Toggle((floor == 2 ? mmFloor2 : floor == 1 ? mmFloor1 : mmFloor0).get());
 }
 
 void MinimapManager::Toggle(SceneObject* floor) {

@@ -37,6 +37,9 @@ class MinimapManager : public Behaviour {
   /// The rectangle of the floor image now shown; null before the minimap has run or when that object has
   /// no rectangle.
   RectTransform* GetFloor() const;
+  /// The floor (0 the lowest, 2 the top) a height (m) lies on, by the two boundary heights; a
+  /// height exactly at a boundary is on the floor below it.
+  int floorAt(float y) const { return y > topYFloor1 ? 2 : y > bottomYFloor1 ? 1 : 0; }
 
  private:
   /// Shows `floor` and hides the other two.

@@ -1,0 +1,424 @@
+#include "app/runner/autoplay_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/nav/nav_doorway.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/scene_object.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "src/common/scene_tags.h"
+#include "src/game/level/game_manager.h"
+#include "src/game/monster/monster_mind.h"
+#include "src/game/player/player_movement.h"
+#include "src/game/player/player_triggers.h"
+#include "src/game/world/door_script.h"
+#include "src/game/world/doors_manager.h"
+#include "src/game/world/hideout_manager.h"
+#include "src/game/world/hideout_script.h"
+#include "src/game/world/key_script.h"
+#include "src/game/world/keys_manager.h"
+
+namespace nw::runner {
+
+namespace {
+
+/// Monsters are seen this far, and heard (their steps, through walls) this far on the same floor, m.
+constexpr float kSight = 25.0f;
+constexpr float kHearing = 10.0f;
+/// A known monster this near sends the player to hide, m; nearer than kSneakWithin he sneaks: a step at
+/// under half speed is never loud.
+constexpr float kHideWithin = 9.0f;
+constexpr float kSneakWithin = 18.0f;
+constexpr float kSneak = 0.45f;
+/// Quiet for this long in a hideout, the player comes out, s.
+constexpr float kQuietToLeave = 4.0f;
+/// Sitting longer than this is asking to be found, s (the game's own death text warns of it).
+constexpr float kLongestSit = 10.0f;
+/// Keys are seen within this, m.
+constexpr float kKeySight = 9.0f;
+
+float yawTowards(const Vec3& from, const Vec3& to) {
+  return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f;
+}
+
+float angleBetween(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+bool shown(const char* name) {
+  SceneObject* o = World::get().find(name);
+  return o && o->activeInHierarchy();
+}
+
+/// Whether nothing solid stands between the eyes and `point`.
+bool inSight(const Vec3& eyes, const Vec3& point, const SceneObject* target) {
+  const Vec3 dir = point - eyes;
+  const float len = dir.magnitude();
+  if (len < 0.01f) return true;
+  const auto hit = Physics::raycast(eyes, dir * (1.0f / len), len);
+  if (!hit) return true;
+  if (hit->distance >= len - 0.3f) return true;
+  if (!target) return false;
+  for (const SceneObject* o = &hit->collider->gameObject(); o; o = o->parent())
+    if (o == target) return true;
+  return false;
+}
+
+std::vector<game::DoorScript*> doorsInPlay(int level) {
+  std::vector<game::DoorScript*> doors;
+  const game::DoorsManager* m = game::DoorsManager::Instance();
+  if (!m) return doors;
+  for (const auto* floor : {&m->doors2, &m->doors1, &m->doors0}) {
+    if (level <= 0) break;
+    for (const Ref<game::DoorScript>& d : *floor)
+      if (game::DoorScript* door = d.get()) doors.push_back(door);
+    --level;
+  }
+  return doors;
+}
+
+}  // namespace
+
+void AutoplayPlayer::release() {
+  stopWalking();
+  dropFinger();
+}
+
+void AutoplayPlayer::stopWalking() {
+  Input::setAxisOverride("Vertical", 0);
+  Input::setAxisOverride("Horizontal", 0);
+}
+
+void AutoplayPlayer::dropFinger() {
+  if (fingerDown_) Input::endTouch(kLookFinger, fingerAt_);
+  fingerDown_ = false;
+}
+
+bool AutoplayPlayer::tap(const char* button) {
+  if (!shown(button)) return false;
+  return UI::tapButtonOn(button).result == TapResult::Clicked;
+}
+
+void AutoplayPlayer::learn() {
+  const game::GameManager* gm = game::GameManager::Instance();
+  if (!gm) return;
+  if (!ready_) {
+    SceneObject* p = World::get().findWithTag(game::tags::kPlayer);
+    if (!p) return;
+    player_ = &p->transform();
+    if (SceneObject* head = World::get().findWithTag(game::tags::kPlayerHead)) head_ = &head->transform();
+    // The map: a spot on each side of every door of the floors in play.
+    for (game::DoorScript* door : doorsInPlay(gm->gameLevel)) {
+      const Transform& t = door->transform();
+      const Vec3 forward = t.rotation() * Vec3{0, 0, 1};
+      for (float side : {-2.5f, 2.5f}) rooms_.push_back({t.position() + forward * side});
+    }
+    lastAt_ = player_->position();
+    ready_ = true;
+  }
+  const Transform* p = player_.get();
+  if (!p) return;
+  const Vec3 eyes = head_ ? head_->position() : p->position() + Vec3{0, 1.6f, 0};
+  for (Spot& s : rooms_)
+    if (!s.visited && distance(s.at, p->position()) < 1.5f) s.visited = true;
+  // Keys in plain sight.
+  if (const game::KeysManager* keys = game::KeysManager::Instance()) {
+    for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0}) {
+      for (const Ref<game::KeyScript>& k : *floor) {
+        game::KeyScript* key = k.get();
+        if (!key || !key->gameObject().activeInHierarchy() || key->isPickedUp()) continue;
+        if (std::find(seenKeys_.begin(), seenKeys_.end(), k) != seenKeys_.end()) continue;
+        const Vec3 at = key->transform().position();
+        if (distance(at, eyes) < kKeySight && std::fabs(at.y - p->position().y) < 2.5f &&
+            inSight(eyes, at + Vec3{0, 0.2f, 0}, &key->gameObject()))
+          seenKeys_.push_back(k);
+      }
+    }
+  }
+}
+
+bool AutoplayPlayer::threatened(float& nearest, Vec3& where) const {
+  nearest = 1e9f;
+  const Transform* p = player_.get();
+  if (!p) return false;
+  const Vec3 eyes = head_ ? head_->position() : p->position();
+  bool danger = false;
+  for (SceneObject* root : World::get().allRoots()) {
+    for (game::MonsterMind* m : root->getComponentsInChildren<game::MonsterMind>()) {
+      if (!m->enabled() || !m->gameObject().activeInHierarchy()) continue;
+      const Vec3 at = m->transform().position();
+      const float d = distance(at, p->position());
+      const bool heard = d < kHearing && std::fabs(at.y - p->position().y) < 2.5f;
+      const bool seen = d < kSight && inSight(eyes, at + Vec3{0, 1.4f, 0}, &m->gameObject());
+      if ((heard || seen) && d < nearest) {
+        danger = true;
+        nearest = d;
+        where = at;
+      }
+    }
+  }
+  return danger;
+}
+
+void AutoplayPlayer::closePrompts() {
+  // The prompts and the intro: their close buttons are named T...Close.
+  for (SceneObject* root : World::get().allRoots()) {
+    for (Button* b : root->getComponentsInChildren<Button>()) {
+      const std::string& name = b->gameObject().name();
+      if (name.size() > 6 && name[0] == 'T' && name.ends_with("Close") &&
+          b->gameObject().activeInHierarchy()) {
+        UI::tapButtonOn(name);
+        return;
+      }
+    }
+  }
+}
+
+void AutoplayPlayer::choose() {
+  const Transform* p = player_.get();
+  const game::GameManager* gm = game::GameManager::Instance();
+  if (!p || !gm) return;
+  NavMesh& mesh = NavMesh::get();
+  NavPath path;
+  const Vec3 from = p->position();
+  // A way there that does not end at a door found locked (unless a new key may open it now).
+  auto wayLength = [&](const Vec3& to, float& length) {
+    NavDoorway* cut = nullptr;
+    const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
+    if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
+    if (status == NavPathStatus::Cut && keysTaken_ <= keysWhenLocked_) {
+      for (const Ref<game::DoorScript>& d : lockedDoors_)
+        if (d && d->doorway.get() == cut) return false;
+    }
+    length = path.length();
+    return true;
+  };
+
+  // A key seen and not yet taken.
+  float best = 1e9f;
+  goal_ = Goal::None;
+  for (const Ref<game::KeyScript>& k : seenKeys_) {
+    const game::KeyScript* key = k.get();
+    if (!key || key->isPickedUp()) continue;
+    float len = 0;
+    if (wayLength(key->transform().position(), len) && len < best) {
+      best = len;
+      goal_ = Goal::Key;
+      target_ = key->transform().position();
+    }
+  }
+  if (goal_ != Goal::None) return;
+  // The exit, once a way there is not known to be locked.
+  const char* exitTag = gm->gameLevel == 3   ? game::tags::kLevel3Complete
+                        : gm->gameLevel == 2 ? game::tags::kLevel2Complete
+                                             : game::tags::kLevel1Complete;
+  if (SceneObject* exit = World::get().findWithTag(exitTag)) {
+    float len = 0;
+    if (wayLength(exit->transform().position(), len)) {
+      goal_ = Goal::Exit;
+      target_ = exit->transform().position();
+      return;
+    }
+  }
+  // The nearest room not yet looked into.
+  std::vector<Spot*> candidates;
+  for (Spot& s : rooms_)
+    if (!s.visited) candidates.push_back(&s);
+  std::sort(candidates.begin(), candidates.end(),
+            [&](const Spot* a, const Spot* b) { return distance(a->at, from) < distance(b->at, from); });
+  for (size_t i = 0; i < candidates.size() && i < 10; ++i) {
+    float len = 0;
+    if (wayLength(candidates[i]->at, len) && len < best) {
+      best = len;
+      goal_ = Goal::Explore;
+      target_ = candidates[i]->at;
+    }
+  }
+  if (goal_ == Goal::None && !rooms_.empty()) {
+    // Everything looked into: look again.
+    for (Spot& s : rooms_) s.visited = false;
+  }
+}
+
+void AutoplayPlayer::turnTowards(float yaw) {
+  const Transform* p = player_.get();
+  if (!p) return;
+  const float now = p->eulerAngles().y;
+  if (fingerDown_ && std::fabs(lastMove_) > 3.0f) {
+    // What the last move of the finger turned: the drag's scale, learnt as it goes.
+    const float turned = angleBetween(lastYaw_, now);
+    if (std::fabs(turned) > 0.2f && turned * lastMove_ > 0)
+      pixelsPerDegree_ = std::clamp(0.7f * pixelsPerDegree_ + 0.3f * lastMove_ / turned, 0.5f, 200.0f);
+  }
+  lastYaw_ = now;
+  lastMove_ = 0;
+  const float error = angleBetween(now, yaw);
+  SceneObject* area = World::get().find("LookArea");
+  const RectTransform* rect = area ? area->getComponent<RectTransform>() : nullptr;
+  if (!rect || !area->activeInHierarchy()) return;
+  const Rect r = rect->screenRect();
+  if (std::fabs(error) < 1.5f) return;
+  const float move = std::clamp(error * pixelsPerDegree_, -60.0f, 60.0f);
+  if (fingerDown_ && (fingerAt_.x + move < r.x + 10 || fingerAt_.x + move > r.xMax() - 10)) dropFinger();
+  if (!fingerDown_) {
+    fingerAt_ = r.center();
+    Input::beginTouch(kLookFinger, fingerAt_);
+    fingerDown_ = true;
+    return;
+  }
+  lastMove_ = move;
+  fingerAt_.x += move;
+  Input::moveTouch(kLookFinger, fingerAt_);
+}
+
+void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
+  const Transform* p = player_.get();
+  if (!p) return;
+  const Vec3 from = p->position();
+  NavDoorway* cut = nullptr;
+  // Running from a monster there is no time for doors: only the ways already open.
+  NavMesh::get().findPath(from, target, path_,
+                          goal_ == Goal::Hide ? NavDoorRule::StopAtClosed : NavDoorRule::CutAtClosed, &cut);
+  Vec3 next = target;
+  for (const Vec3& c : path_.corners)
+    if (distance(Vec3{c.x, from.y, c.z}, from) > 0.35f) {
+      next = c;
+      break;
+    }
+  const float end = path_.corners.empty() ? 0 : distance(path_.corners.back(), from);
+  if (path_.status == NavPathStatus::Cut && cut && end < 0.6f) {
+    // At a closed door: open it, and find out whether it is locked (or out of reach of the button).
+    stopWalking();
+    if (doorWait_ <= 0 && tap("DoorBtn")) {
+      doorWait_ = 1.6f;
+      return;
+    }
+    if (doorWait_ <= 0) doorWait_ = 1.6f;
+    doorWait_ -= dt;
+    if (doorWait_ <= 0) {
+      // Still shut: locked. Both the door in the way and the one the button tried (the nearest) are.
+      game::DoorScript* tried = nullptr;
+      for (game::DoorScript* door : doorsInPlay(3)) {
+        if (door->doorway.get() == cut && !door->isOpened) lockedDoors_.push_back(door);
+        if (!tried ||
+            distance(door->transform().position(), from) < distance(tried->transform().position(), from))
+          tried = door;
+      }
+      if (tried && !tried->isOpened) lockedDoors_.push_back(tried);
+      keysWhenLocked_ = keysTaken_;
+      decideTimer_ = 0;
+    }
+    return;
+  }
+  doorWait_ = 0;
+  const float yaw = yawTowards(from, next);
+  turnTowards(yaw);
+  const float error = std::fabs(angleBetween(p->eulerAngles().y, yaw));
+  const float pace = sneak_ ? kSneak : 1.0f;
+  Input::setAxisOverride("Vertical", error < 35.0f ? pace : error < 70.0f ? 0.3f : 0.0f);
+  Input::setAxisOverride("Horizontal", 0);
+}
+
+void AutoplayPlayer::beforeFrame(float dt) {
+  const game::GameManager* gm = game::GameManager::Instance();
+  const game::PlayerMovement* movement = game::PlayerMovement::Instance();
+  if (!gm || gm->outcome() != game::GameManager::Outcome::Playing || (movement && movement->isDead())) {
+    release();
+    return;
+  }
+  learn();
+  if (!ready_) return;
+  closePrompts();
+  const Transform* p = player_.get();
+  if (!p) return;
+  game::PlayerTriggers* triggers = game::PlayerTriggers::Instance();
+  const bool hiding = (triggers && triggers->isHiding) || shown("RevealBtn");
+
+  float nearest = 0;
+  Vec3 monster;
+  const bool known = threatened(nearest, monster);
+  const bool danger = known && nearest < kHideWithin;
+  // Sneaking while a monster is about; running once it is close.
+  sneak_ = known && nearest < kSneakWithin && !danger;
+  if (hiding) {
+    release();
+    hiddenFor_ += dt;
+    quietFor_ = danger ? 0 : quietFor_ + dt;
+    if ((quietFor_ > kQuietToLeave || (hiddenFor_ > kLongestSit && nearest > 4.0f)) && tap("RevealBtn")) {
+      hiddenFor_ = 0;
+      quietFor_ = 0;
+      goal_ = Goal::None;
+    }
+    return;
+  }
+  hiddenFor_ = 0;
+
+  if (shown("PickBtn") && tap("PickBtn")) ++keysTaken_;
+  if (danger && goal_ != Goal::Hide) {
+    // The nearest hideout it can walk into by open ways, not towards the monster.
+    const game::HideoutManager* hm = game::HideoutManager::Instance();
+    float best = 14.0f;
+    if (hm) {
+      for (const auto* floor : {&hm->hideouts2, &hm->hideouts1, &hm->hideouts0})
+        for (const Ref<Transform>& h : *floor) {
+          const Transform* t = h.get();
+          const game::HideoutScript* hs = t ? t->gameObject().getComponent<game::HideoutScript>() : nullptr;
+          if (!hs || !hs->routeIn || hs->routeIn->childCount() == 0) continue;
+          const Vec3 front = hs->routeIn->child(0)->position();
+          if (std::fabs(front.y - p->position().y) > 2.5f) continue;
+          const float d = distance(front, p->position());
+          NavPath way;
+          if (d < best && distance(front, monster) > d + 1.0f &&
+              NavMesh::get().findPath(p->position(), front, way, NavDoorRule::StopAtClosed) ==
+                  NavPathStatus::Complete &&
+              way.length() < best) {
+            best = d;
+            goal_ = Goal::Hide;
+            target_ = front;
+          }
+        }
+    }
+  }
+  if (goal_ == Goal::Hide) {
+    if (tap("HideBtn")) {
+      goal_ = Goal::None;
+      release();
+      return;
+    }
+    if (!danger && distance(target_, p->position()) > 1.0f) goal_ = Goal::None;
+  }
+
+  decideTimer_ -= dt;
+  if (goal_ != Goal::Hide && (decideTimer_ <= 0 || goal_ == Goal::None)) {
+    choose();
+    decideTimer_ = 0.5f;
+  }
+  if (goal_ == Goal::None) {
+    release();
+    return;
+  }
+  steerTo(target_, dt);
+
+  // Stuck: no way forward for a while, give the target up for now.
+  const float moved = distance(p->position(), lastAt_);
+  lastAt_ = p->position();
+  const bool walking = Input::getAxis("Vertical") > 0.4f;
+  stoodFor_ = walking && moved < 0.05f * dt * 60.0f ? stoodFor_ + dt : 0;
+  longestStand_ = std::max(longestStand_, stoodFor_);
+  if (stoodFor_ > 3.0f) {
+    for (Spot& s : rooms_)
+      if (distance(s.at, target_) < 0.5f) s.visited = true;
+    goal_ = Goal::None;
+    stoodFor_ = 0;
+  }
+}
+
+}  // namespace nw::runner

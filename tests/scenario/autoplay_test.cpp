@@ -1,0 +1,83 @@
+// The autoplay player in the shipped building, with shipped monsters placed by runner::placeMonsters (one
+// per floor in play, woken at once, at the floor's key spot farthest from where the player wakes): it plays
+// only through the axes, the look area and the HUD's buttons. A seeded run is repeatable to the frame. The
+// win rates over seeds are measured outside the suite, by bench/autoplay_rates.sh on the release build.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/runner/autoplay_player.h"
+#include "app/runner/monster_placement.h"
+#include "engine/core/random.h"
+#include "engine/platform/settings.h"
+#include "scenario/building_scenario.h"
+#include "src/game/level/event_log.h"
+#include "src/game/level/game_manager.h"
+#include "src/game/monster/monster_mind.h"
+#include "src/game/player/player_movement.h"
+#include "src/game/world/key_script.h"
+#include "src/game/world/keys_manager.h"
+
+namespace nw::scenario {
+namespace {
+
+class AutoplayScenario : public BuildingScenario {
+ protected:
+  struct Night {
+    game::GameManager::Outcome outcome = game::GameManager::Outcome::Playing;
+    int frames = 0;
+    int keys = 0;
+    Vec3 at;
+  };
+
+  /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
+  /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0).
+  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0) {
+    // A first night: no tutorial prompt seen yet, whatever an earlier run of this test stored.
+    Settings::deleteAll();
+    Random::seed(seed);
+    loadBuilding(level);
+    if (monsters) runner::placeMonsters();
+    runner::AutoplayPlayer bot;
+    Night night;
+    const int frames = static_cast<int>(seconds * 60);
+    for (; night.frames < frames; ++night.frames) {
+      bot.beforeFrame(1.0f / 60.0f);
+      step();
+      const game::GameManager* gm = game::GameManager::Instance();
+      night.outcome = gm ? gm->outcome() : night.outcome;
+      night.keys = 0;
+      for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
+        if (const game::GameEvent* e = game::EventLog::find(s); e && e->kind == game::GameEventKind::KeyTaken)
+          ++night.keys;
+      if (night.outcome != game::GameManager::Outcome::Playing) break;
+      if (untilKeys > 0 && night.keys >= untilKeys) break;
+    }
+    bot.release();
+    night.at = find("Player")->transform().position();
+    return night;
+  }
+};
+
+TEST_F(AutoplayScenario, ASeededRunIsRepeatableToTheFrame) {
+  const Vec3 start = [&] {
+    loadBuilding(1);
+    return find("Player")->transform().position();
+  }();
+  TearDown();
+  SetUp();
+  // Until its first key, the end of the level (the floor's monster may catch it), or two minutes.
+  const Night once = play(1, 3, false, 120, 1);
+  ASSERT_GT(distance(once.at, start), 3.0f) << "it walks off from where it woke";
+  const uint64_t events = game::EventLog::recorded() - game::EventLog::levelFirst();
+  TearDown();
+  SetUp();
+  const Night again = play(1, 3, false, 120, 1);
+  EXPECT_EQ(again.frames, once.frames);
+  EXPECT_EQ(again.at, once.at);
+  EXPECT_EQ(game::EventLog::recorded() - game::EventLog::levelFirst(), events);
+}
+
+}  // namespace
+}  // namespace nw::scenario
