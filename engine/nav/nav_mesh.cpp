@@ -187,6 +187,17 @@ Vec3 NavMesh::destinationExtents() const {
   return {destinationSearchRadius_, settings_.agentHeight, destinationSearchRadius_};
 }
 
+unsigned int NavMesh::destinationPoly(const Vec3& point, Vec3& nearest, NavDoorRule rule,
+                                      bool lockedAsWalls) {
+  const Vec3 wide = destinationExtents();
+  const float below = settings_.agentHeight, above = settings_.maxClimb;
+  const Vec3 under{point.x, point.y + (above - below) * 0.5f, point.z};
+  if (const unsigned int ref =
+          nearestPoly(under, {wide.x, (above + below) * 0.5f, wide.z}, nearest, rule, lockedAsWalls))
+    return ref;
+  return nearestPoly(point, wide, nearest, rule, lockedAsWalls);
+}
+
 unsigned int NavMesh::nearestPoly(const Vec3& point, const Vec3& halfExtents, Vec3& nearest, NavDoorRule rule,
                                   bool lockedAsWalls) {
   if (!runtime_->loaded()) return 0;
@@ -221,7 +232,7 @@ int NavMesh::planUnderFlags(unsigned int startRef, const Vec3& start, const Vec3
   const dtQueryFilter* filter = runtime_->pathFilter(rule);
   cutAt = nullptr;
   Vec3 target;
-  const dtPolyRef endRef = nearestPoly(to, destinationExtents(), target, rule);
+  const dtPolyRef endRef = destinationPoly(to, target, rule);
   if (!startRef || !endRef) return 0;
   const float s[3] = {start.x, start.y, start.z};
   const float e[3] = {target.x, target.y, target.z};
@@ -326,7 +337,7 @@ bool NavMesh::reachesFrom(unsigned int startRef, const Vec3& start, const Vec3& 
 
 bool NavMesh::searchReach(unsigned int startRef, const Vec3& start, const Vec3& to, NavDoorRule rule) {
   Vec3 target;
-  const dtPolyRef endRef = nearestPoly(to, destinationExtents(), target, rule, true);
+  const dtPolyRef endRef = destinationPoly(to, target, rule, true);
   if (!endRef) return false;
   if (endRef == startRef) return true;
   const float s[3] = {start.x, start.y, start.z};

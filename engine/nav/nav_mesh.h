@@ -118,6 +118,11 @@ class NavMesh : public EngineSystem {
   Vec3 locateExtents() const;
   /// Half extents used to find a destination on the mesh.
   Vec3 destinationExtents() const;
+  /// The polygon a destination `point` stands over: the walkable surface below it first (down to an agent's
+  /// height, up to a climb above), so a point on a shelf or a table finds its own floor and not the floor
+  /// above it; else the nearest within destinationExtents(). 0 when none.
+  unsigned int destinationPoly(const Vec3& point, Vec3& nearest, NavDoorRule rule,
+                               bool lockedAsWalls = false);
   /// A polygon path from (startRef, start) towards `to` for a walker of `rule` into the shared buffer; its
   /// length, 0 on failure. `end` becomes the path's last point (on the mesh), `status` Complete, Partial or
   /// Cut, `cutAt` the doorway a Cut path ends at (null otherwise). `alsoLocked` is planned as locked while it

@@ -1,5 +1,6 @@
 #include "scenario/building_scenario.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -8,6 +9,7 @@
 #include "engine/nav/nav_doorway.h"
 #include "fuzz/nav_cache_fuzz.h"
 
+#include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_limits.h"
 #include "engine/nav/nav_mesh.h"
@@ -90,6 +92,32 @@ TEST_F(BuildingScenario, MutantsOfTheBuildingsCacheAreRefusedOrLoadedAndWalked) 
   RecordProperty("loaded", loaded);
   EXPECT_GT(refused, 100);
   EXPECT_GT(loaded, 0);
+}
+
+}  // namespace
+}  // namespace nw::scenario
+
+namespace nw::scenario {
+namespace {
+
+// A key on the basement's crates lies 1.3 m over its floor and 1.7 m under the landing of the floor above: a
+// monster sent to it walks to the basement's floor beside the crates, not to the landing overhead (where it
+// would stand "arrived" at once, pause after pause).
+TEST_F(BuildingScenario, AKeyOnFurnitureIsWalkedToOnItsOwnFloorNotTheFloorAbove) {
+  loadBuilding(3);
+  const SceneObject* key = findAny("key0_29_12");
+  ASSERT_NE(key, nullptr);
+  const Vec3 spot = key->transform().position();
+  ASSERT_GT(spot.y, 1.0f) << "the key lies on the crates";
+  SceneObject* monster = spawn("monster", {27.5f, 0, 12.5f}, 90);
+  ASSERT_NE(monster, nullptr);
+  auto* agent = monster->getComponent<NavAgent>();
+  ASSERT_NE(agent, nullptr);
+  ASSERT_TRUE(agent->canReach(spot));
+  agent->setDestination(spot);
+  EXPECT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  EXPECT_LT(agent->destination().y, 0.5f) << "the basement's floor, not the landing at 3 m";
+  EXPECT_LT(std::hypot(agent->destination().x - spot.x, agent->destination().z - spot.z), 1.5f);
 }
 
 }  // namespace
