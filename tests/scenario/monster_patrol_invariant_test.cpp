@@ -120,7 +120,7 @@ TEST_P(MonsterPatrolInvariant, AwakeMonstersNeverStandStillLongAndNeverStayInOne
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonsterPatrolInvariant, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Seeds, MonsterPatrolInvariant, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace
 }  // namespace nw::scenario

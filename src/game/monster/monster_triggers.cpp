@@ -15,6 +15,23 @@ bool belongsTo(const Collider* inner, const Collider& door) {
   return parent && parent->getComponent<Collider>() == &door;
 }
 
+template <size_t N>
+void keep(std::array<Ref<Collider>, N>& set, Collider& c) {
+  for (Ref<Collider>& slot : set)
+    if (slot.get() == &c) return;
+  for (Ref<Collider>& slot : set)
+    if (!slot.get()) {
+      slot = &c;
+      return;
+    }
+}
+
+template <size_t N>
+void drop(std::array<Ref<Collider>, N>& set, const Collider& c) {
+  for (Ref<Collider>& slot : set)
+    if (slot.get() == &c) slot.reset();
+}
+
 }  // namespace
 
 bool MonsterTriggers::approachingTheDoorFromInside() const {
@@ -44,6 +61,8 @@ bool MonsterTriggers::DoorInteract(bool toOpen) {
 
 void MonsterTriggers::onTriggerEnter(Collider& other) {
   const SceneObject& o = other.gameObject();
+  if (o.compareTag(tags::kDoor)) keep(doorsInside_, other);
+  if (o.compareTag(tags::kDoorIn) || o.compareTag(tags::kDoorOut)) keep(innersInside_, other);
   if (o.compareTag(tags::kDoor)) {
     currentDoor = &other;
     if (const Collider* in = currentDoorIn.get(); in && !belongsTo(in, other)) {
@@ -64,12 +83,27 @@ void MonsterTriggers::onTriggerEnter(Collider& other) {
 
 void MonsterTriggers::onTriggerExit(Collider& other) {
   const SceneObject& o = other.gameObject();
+  if (o.compareTag(tags::kDoor)) drop(doorsInside_, other);
+  if (o.compareTag(tags::kDoorIn) || o.compareTag(tags::kDoorOut)) drop(innersInside_, other);
   if (o.compareTag(tags::kDoor) && currentDoor.get() == &other) {
     currentDoor.reset();
     currentDoorIn.reset();
     currentDoorOut.reset();
     passedDoorIn = false;
     passedDoorOut = false;
+    // Where two doors' volumes overlap (doors at a corridor's corner), the monster may still stand in the
+    // other door's volume, which sends no new enter: that door is current again, with the inner volumes of
+    // it the monster stands in. Otherwise it would stand at that door without seeing it.
+    for (const Ref<Collider>& door : doorsInside_)
+      if (Collider* d = door.get()) {
+        currentDoor = d;
+        for (const Ref<Collider>& inner : innersInside_)
+          if (Collider* i = inner.get(); i && belongsTo(i, *d)) {
+            if (i->gameObject().compareTag(tags::kDoorIn)) currentDoorIn = i;
+            if (i->gameObject().compareTag(tags::kDoorOut)) currentDoorOut = i;
+          }
+        break;
+      }
   }
   // Outside every door's volume there is no door to have passed. Leaving a door's volume and its inner
   // volume in one step may report the inner one last, after the door's exit cleared the flags: counted,

@@ -4,6 +4,8 @@
 // "DoorOut" on the corridor side. Entering the room-side volume first means approaching from inside; having
 // left both means the doorway was passed, in either direction.
 
+#include <array>
+
 #include "engine/physics/collider.h"
 #include "engine/scene/component_types.h"
 #include "engine/scene/object.h"
@@ -36,6 +38,11 @@ class MonsterTriggers : public Behaviour {
   void onTriggerExit(Collider& other) override;
 
  private:
+  /// The door volumes and their inner volumes the monster's volume is inside now (a few at once where doors
+  /// meet at a corner), so that leaving one door's volume while still in another's finds that door again.
+  std::array<Ref<Collider>, 4> doorsInside_;
+  std::array<Ref<Collider>, 8> innersInside_;
+
   Ref<Collider> currentDoor;
   Ref<Collider> currentDoorIn;
   Ref<Collider> currentDoorOut;

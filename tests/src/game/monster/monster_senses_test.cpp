@@ -130,6 +130,10 @@ TEST_F(MonsterTriggersTest, DoorVolumeEventsGiveTheFourDoorProperties) {
       {"+D +d +i", true, false, false, false},
       {"+D +d +i -D", true, false, false, false},
       {"+D +d +i -d", false, false, false, false},
+      // Leaving the current door while still in the other's volume: the other is current again, with its
+      // inner volume the monster stands in.
+      {"+D +O +d -d", false, true, false, false},
+      {"+D +I +d +o -d", true, false, false, false},
   };
   DoorScript* first = door(10, "DoorA");
   DoorScript* second = door(20, "DoorB");
@@ -149,9 +153,8 @@ TEST_F(MonsterTriggersTest, DoorVolumeEventsGiveTheFourDoorProperties) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.events);
-    // Clear the state: leave both doors.
-    monsterTriggers->onTriggerExit(*collider('D'));
-    monsterTriggers->onTriggerExit(*collider('d'));
+    // Clear the state: leave both doors and their inner volumes.
+    for (char c : std::string("DdIOio")) monsterTriggers->onTriggerExit(*collider(c));
     const std::string events = c.events;
     for (size_t i = 0; i + 1 < events.size(); i += 3) {
       Collider* other = collider(events[i + 1]);
