@@ -1,4 +1,4 @@
-// Ten simulated minutes of level 3 with the player hidden for good, three seeds: the monsters of the three
+// Ten simulated minutes of level 3 with the player hidden for good, four seeds: the monsters of the three
 // floors keep moving. None stands still longer than its longest pause (the ordinary pause, the pretended
 // opening, or waiting to force a door and the pause after it) and a second, and none stays within half a
 // room of one place for a whole minute. Their route points cover all three floors while the floors' exit
