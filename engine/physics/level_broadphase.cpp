@@ -124,6 +124,7 @@ btBroadphaseProxy* LevelBroadphase::createProxy(const btVector3& aabbMin, const 
     btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(
         aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
     auto* p = static_cast<btDbvtProxy*>(proxy);
+    pairs_->track(p);
     pairWith(fixed_, p, p->leaf->volume);
     return proxy;
   }
@@ -134,6 +135,7 @@ btBroadphaseProxy* LevelBroadphase::createProxy(const btVector3& aabbMin, const 
   p->leaf = nullptr;
   p->pending = static_cast<int>(pending_.size());
   pending_.push_back(p);
+  pairs_->track(p);
   return p;
 }
 

@@ -29,6 +29,8 @@ class CountingPairCache final : public btHashedOverlappingPairCache {
     owner_ = owner;
   }
   int pairsOf(const btBroadphaseProxy* proxy) const;
+  /// Makes room for a new proxy's count now, so its first pair allocates nothing in a frame.
+  void track(const btBroadphaseProxy* proxy) { pairs_.try_emplace(proxy, 0); }
 
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
   void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
