@@ -1,7 +1,7 @@
 #pragma once
 // Level 1 of the shipped building with its intro closed and a shipped monster woken in the corridor in front
-// of the room the player wakes in (behind door2_3_6, whose corridor runs along +x), as the monster tests of
-// the event log and the death recap need it.
+// of the room the player wakes in (behind door2_3_6, col 3, row 6 of floor 2, whose corridor runs along +x),
+// as the monster scenarios, the event log's and the death recap's tests need it.
 
 #include <cmath>
 #include <vector>
@@ -43,6 +43,7 @@ class HuntScenario : public BuildingScenario {
     SceneObject* monster = spawn("monster", feet, yaw);
     if (!monster) return nullptr;
     auto* mind = monster->getComponent<game::MonsterMind>();
+    EXPECT_FALSE(mind->enabled()) << "the brain waits for its greeting";
     mind->setEnabled(true);
     return mind;
   }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/world.h"
-#include "scenario/building_scenario.h"
+#include "scenario/hunt_scenario.h"
 #include "src/game/comfort/caption_board.h"
 #include "src/game/comfort/comfort_settings.h"
 #include "src/game/level/game_manager.h"
@@ -21,40 +21,8 @@
 namespace nw::scenario {
 namespace {
 
-/// Yaw (degrees) that faces from `from` towards `to`.
-float yawTowards(const Vec3& from, const Vec3& to) {
-  return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f;
-}
-
-class MonsterScenario : public BuildingScenario {
+class MonsterScenario : public HuntScenario {
  protected:
-  /// Level 1 with its intro closed; the player where he wakes, in the room behind door2_3_6 (col 3, row 6 of
-  /// floor 2), whose corridor runs along +x.
-  void SetUp() override {
-    BuildingScenario::SetUp();
-    loadBuilding(1);
-    ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
-    play(0.2f);
-    door = find("door2_3_6")->getComponent<game::DoorScript>();
-    ASSERT_NE(door, nullptr);
-    player = find("Player");
-    ASSERT_NE(player, nullptr);
-  }
-  /// The centre of the corridor cell `cols` along +x from the door and `rows` beyond it, at floor level.
-  Vec3 corridor(float cols, float rows) const {
-    const Vec3 sill = door->transform().position();
-    return {sill.x + cols, sill.y, sill.z + rows};
-  }
-  /// A monster from the shipped template at `feet` facing `yaw`, its brain switched on as a greeting does.
-  game::MonsterMind* wakeMonster(const Vec3& feet, float yaw) {
-    SceneObject* monster = spawn("monster", feet, yaw);
-    if (!monster) return nullptr;
-    auto* mind = monster->getComponent<game::MonsterMind>();
-    EXPECT_FALSE(mind->enabled()) << "the brain waits for its greeting";
-    mind->setEnabled(true);
-    return mind;
-  }
-  game::PlayerMovement* movement() { return player->getComponent<game::PlayerMovement>(); }
   /// The monster's eyes never find the player: its door handling alone decides.
   void makePlayerInvisible() {
     auto* boosters = game::PlayerBoosters::Instance();
@@ -72,9 +40,6 @@ class MonsterScenario : public BuildingScenario {
     }
     return -1;
   }
-
-  game::DoorScript* door = nullptr;
-  SceneObject* player = nullptr;
 };
 
 TEST_F(MonsterScenario, AMonsterThatSeesThePlayerThroughAnOpenDoorwayChasesAndKillsHim) {
@@ -91,7 +56,7 @@ TEST_F(MonsterScenario, AMonsterThatSeesThePlayerThroughAnOpenDoorwayChasesAndKi
     boosters->invincible_on = invincible;
     boosters->invincible_timer = invincible ? 1000.0f : 0.0f;
     const Vec3 feet = corridor(0, 2.5f);
-    game::MonsterMind* mind = wakeMonster(feet, yawTowards(feet, player->transform().position()));
+    game::MonsterMind* mind = wakeMonster(feet, towardsPlayer(feet));
     ASSERT_NE(mind, nullptr);
     EXPECT_TRUE(mind->isChasingPlayer) << "it sees the player the moment it wakes";
 
