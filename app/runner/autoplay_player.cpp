@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "src/common/scene_tags.h"
 #include "src/game/level/game_manager.h"
+#include "src/game/monster/monster_greet.h"
 #include "src/game/monster/monster_mind.h"
 #include "src/game/player/player_movement.h"
 #include "src/game/player/player_triggers.h"
@@ -29,18 +30,36 @@ namespace {
 
 /// Monsters are seen this far, and heard (their steps, through walls) this far on the same floor, m.
 constexpr float kSight = 25.0f;
-constexpr float kHearing = 10.0f;
-/// A known monster this near sends the player to hide, m; nearer than kSneakWithin he sneaks: a step at
-/// under half speed is never loud.
-constexpr float kHideWithin = 9.0f;
-constexpr float kSneakWithin = 18.0f;
-constexpr float kSneak = 0.45f;
+constexpr float kHearing = 12.0f;
+/// A monster seen this near sends the player to hide or out of its sight, m.
+constexpr float kHideWithin = 6.0f;
+/// Heard, not seen, this near (through a wall, round a corner) it is a danger all the same, m.
+constexpr float kHeardTooNear = 3.5f;
+/// Every step is loud, and an awake monster hears one this near (its hearing is 7 to 8 m): within this he
+/// stands still unless it comes for him, m.
+constexpr float kEarshot = 8.5f;
+/// An awake monster nearer than this, he goes and hides before it comes within earshot, m.
+constexpr float kKeepAway = 12.0f;
+/// A monster facing him in plain sight this near sees him too, m.
+constexpr float kFacedWithin = 20.0f;
+/// An awake monster seen or heard is kept in mind this long: he keeps his ways clear of it, s.
+constexpr float kRememberMonster = 15.0f;
+/// The longest run to a hideout he tries, m.
+constexpr float kLongestRun = 25.0f;
+/// The longest way to a place out of sight he takes, m.
+constexpr float kLongestCover = 10.0f;
+/// Stood out of sight and nothing coming for this long, he goes on, s.
+constexpr float kSafeToGoOn = 2.5f;
+/// The building's footprint, m.
+const Vec3 kBuildingSize{34, 0, 16};
 /// Quiet for this long in a hideout, the player comes out, s.
-constexpr float kQuietToLeave = 4.0f;
+constexpr float kQuietToLeave = 3.0f;
 /// Sitting longer than this is asking to be found, s (the game's own death text warns of it).
 constexpr float kLongestSit = 10.0f;
 /// Keys are seen within this, m.
 constexpr float kKeySight = 9.0f;
+/// His ways keep this far from where an awake monster was last seen or heard, m.
+constexpr float kKeepClear = 9.0f;
 
 float yawTowards(const Vec3& from, const Vec3& to) {
   return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f;
@@ -85,6 +104,15 @@ std::vector<game::DoorScript*> doorsInPlay(int level) {
   return doors;
 }
 
+/// Whether `at` stands in a doorway, where a shut leaf would stand in his way.
+bool inDoorway(const Vec3& at, int level) {
+  for (const game::DoorScript* door : doorsInPlay(level)) {
+    const Vec3 d = door->transform().position();
+    if (std::fabs(d.y - at.y) < 2.0f && std::hypot(d.x - at.x, d.z - at.z) < 1.3f) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void AutoplayPlayer::release() {
@@ -121,6 +149,13 @@ void AutoplayPlayer::learn() {
       const Vec3 forward = t.rotation() * Vec3{0, 0, 1};
       for (float side : {-2.5f, 2.5f}) rooms_.push_back({t.position() + forward * side});
     }
+    // Where he can stand: the walkable floor of every storey, a point a metre.
+    for (float floorY : {0.05f, 3.05f, 6.05f})
+      for (float x = 0.5f; x < kBuildingSize.x; x += 1.0f)
+        for (float z = 0.5f; z < kBuildingSize.z; z += 1.0f)
+          if (const auto hit = NavMesh::get().samplePosition({x, floorY, z}, 0.45f);
+              hit && std::fabs(hit->position.y - floorY) < 0.4f && !inDoorway(hit->position, gm->gameLevel))
+            standings_.push_back(hit->position);
     lastAt_ = player_->position();
     ready_ = true;
   }
@@ -145,27 +180,138 @@ void AutoplayPlayer::learn() {
   }
 }
 
-bool AutoplayPlayer::threatened(float& nearest, Vec3& where) const {
-  nearest = 1e9f;
+AutoplayPlayer::Threat AutoplayPlayer::perceive() {
+  Threat threat;
   const Transform* p = player_.get();
-  if (!p) return false;
+  if (!p) return threat;
   const Vec3 eyes = head_ ? head_->position() : p->position();
-  bool danger = false;
   for (SceneObject* root : World::get().allRoots()) {
     for (game::MonsterMind* m : root->getComponentsInChildren<game::MonsterMind>()) {
-      if (!m->enabled() || !m->gameObject().activeInHierarchy()) continue;
+      if (!m->gameObject().activeInHierarchy()) continue;
+      // A monster standing still with its brain off is part of the room until its greeting: from then
+      // on it comes for the player a moment after, wherever he stands.
+      const game::MonsterGreet* greet = m->gameObject().getComponent<game::MonsterGreet>();
+      const bool greeting = greet && greet->enabled();
+      if (!m->enabled() && !greeting) continue;
       const Vec3 at = m->transform().position();
       const float d = distance(at, p->position());
-      const bool heard = d < kHearing && std::fabs(at.y - p->position().y) < 2.5f;
+      const bool sameFloor = std::fabs(at.y - p->position().y) < 2.5f;
+      const bool heard = m->enabled() && sameFloor && d < kHearing;
       const bool seen = d < kSight && inSight(eyes, at + Vec3{0, 1.4f, 0}, &m->gameObject());
-      if ((heard || seen) && d < nearest) {
-        danger = true;
-        nearest = d;
-        where = at;
+      if (!heard && !seen) continue;
+      // Facing him: he stands in front of it, where its eyes look.
+      const Vec3 forward = m->transform().rotation() * Vec3{0, 0, 1};
+      Vec3 toPlayer = p->position() - at;
+      toPlayer.y = 0;
+      const float len = toPlayer.magnitude();
+      const bool facing = len > 0.01f && dot(forward, toPlayer * (1.0f / len)) > 0.5f;
+      // A chasing monster runs at him: plain to see or to hear.
+      // Heard behind a wall it is a danger only close by; seen, nearer or when it looks his way.
+      const bool danger = (m->enabled() && m->isChasingPlayer) || (greeting && d < kFacedWithin) ||
+                          (seen && (d < kHideWithin || (facing && d < kFacedWithin))) || d < kHeardTooNear;
+      if (d < threat.distance || (danger && !threat.danger)) {
+        if (threat.danger && !danger) continue;
+        threat.known = true;
+        threat.danger = danger;
+        threat.chasing = (m->enabled() && m->isChasingPlayer) || greeting;
+        threat.seen = seen;
+        threat.distance = d;
+        threat.at = at;
       }
     }
   }
-  return danger;
+  if (threat.known) {
+    lastMonster_ = threat.at;
+    sinceMonster_ = 0;
+  }
+  return threat;
+}
+
+bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margin) const {
+  if (sinceMonster_ > kRememberMonster || corners.empty()) return false;
+  const Transform* p = player_.get();
+  Vec3 from = p ? p->position() : corners.front();
+  for (const Vec3& to : corners) {
+    // The nearest point of this leg to the monster.
+    const Vec3 leg = to - from;
+    const float len2 = dot(leg, leg);
+    const float t = len2 > 1e-6f ? std::clamp(dot(lastMonster_ - from, leg) / len2, 0.0f, 1.0f) : 0.0f;
+    const Vec3 closest = from + leg * t;
+    if (std::fabs(closest.y - lastMonster_.y) < 2.5f && distance(closest, lastMonster_) < margin) return true;
+    from = to;
+  }
+  return false;
+}
+
+bool AutoplayPlayer::chooseHideout(const Vec3& monster) {
+  const Transform* p = player_.get();
+  const game::HideoutManager* hm = game::HideoutManager::Instance();
+  if (!p || !hm) return false;
+  float best = kLongestRun;
+  bool found = false;
+  NavPath way;
+  for (const auto* floor : {&hm->hideouts2, &hm->hideouts1, &hm->hideouts0})
+    for (const Ref<Transform>& h : *floor) {
+      const Transform* t = h.get();
+      const game::HideoutScript* hs = t ? t->gameObject().getComponent<game::HideoutScript>() : nullptr;
+      if (!hs || !hs->routeIn || hs->routeIn->childCount() == 0) continue;
+      const Vec3 front = hs->routeIn->child(0)->position();
+      if (isShut(front)) continue;
+      if (std::fabs(front.y - p->position().y) > 2.5f || distance(front, p->position()) > best) continue;
+      if (NavMesh::get().findPath(p->position(), front, way, NavDoorRule::StopAtClosed) !=
+          NavPathStatus::Complete)
+        continue;
+      const float len = way.length();
+      // There before the monster (it runs a little faster than he does), and not past it.
+      if (len >= best || distance(front, monster) < 0.8f * len + 2.0f) continue;
+      if (passesMonster(way.corners, 2.5f) && len > 2.0f) continue;
+      best = len;
+      found = true;
+      target_ = front;
+    }
+  if (found) aimAt(Goal::Hide);
+  return found;
+}
+
+bool AutoplayPlayer::isShut(const Vec3& at) const {
+  return std::any_of(shut_.begin(), shut_.end(), [&](const Vec3& s) { return distance(s, at) < 0.3f; });
+}
+
+void AutoplayPlayer::aimAt(Goal goal) {
+  goal_ = goal;
+  closest_ = 1e9f;
+  noCloserFor_ = 0;
+}
+
+bool AutoplayPlayer::chooseCover(const Vec3& monster) {
+  const Transform* p = player_.get();
+  if (!p) return false;
+  const Vec3 from = p->position();
+  const Vec3 eyes = monster + Vec3{0, 1.6f, 0};
+  float best = kLongestCover;
+  bool found = false;
+  NavPath way;
+  for (const Vec3& at : standings_) {
+    const float straight = distance(at, from);
+    if (isShut(at)) continue;
+    if (std::fabs(at.y - from.y) > 1.0f || straight > best) continue;
+    // Out of its sight: something solid between its eyes and his head there.
+    const Vec3 head = at + Vec3{0, 1.5f, 0};
+    const Vec3 dir = head - eyes;
+    const float len = dir.magnitude();
+    if (len < kHideWithin) continue;
+    const auto hit = Physics::raycast(eyes, dir * (1.0f / len), len);
+    if (!hit || hit->distance > len - 0.3f) continue;
+    if (NavMesh::get().findPath(from, at, way, NavDoorRule::StopAtClosed) != NavPathStatus::Complete)
+      continue;
+    const float run = way.length();
+    if (run >= best || passesMonster(way.corners, 2.5f)) continue;
+    best = run;
+    found = true;
+    target_ = at;
+  }
+  if (found) aimAt(Goal::Cover);
+  return found;
 }
 
 void AutoplayPlayer::closePrompts() {
@@ -194,6 +340,7 @@ void AutoplayPlayer::choose() {
     NavDoorway* cut = nullptr;
     const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
     if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
+    if (passesMonster(path.corners, kKeepClear)) return false;
     if (status == NavPathStatus::Cut && keysTaken_ <= keysWhenLocked_) {
       for (const Ref<game::DoorScript>& d : lockedDoors_)
         if (d && d->doorway.get() == cut) return false;
@@ -285,8 +432,10 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
   const Vec3 from = p->position();
   NavDoorway* cut = nullptr;
   // Running from a monster there is no time for doors: only the ways already open.
-  NavMesh::get().findPath(from, target, path_,
-                          goal_ == Goal::Hide ? NavDoorRule::StopAtClosed : NavDoorRule::CutAtClosed, &cut);
+  NavMesh::get().findPath(
+      from, target, path_,
+      goal_ == Goal::Hide || goal_ == Goal::Cover ? NavDoorRule::StopAtClosed : NavDoorRule::CutAtClosed,
+      &cut);
   Vec3 next = target;
   for (const Vec3& c : path_.corners)
     if (distance(Vec3{c.x, from.y, c.z}, from) > 0.35f) {
@@ -322,8 +471,7 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
   const float yaw = yawTowards(from, next);
   turnTowards(yaw);
   const float error = std::fabs(angleBetween(p->eulerAngles().y, yaw));
-  const float pace = sneak_ ? kSneak : 1.0f;
-  Input::setAxisOverride("Vertical", error < 35.0f ? pace : error < 70.0f ? 0.3f : 0.0f);
+  Input::setAxisOverride("Vertical", error < 35.0f ? 1.0f : error < 70.0f ? 0.3f : 0.0f);
   Input::setAxisOverride("Horizontal", 0);
 }
 
@@ -342,17 +490,18 @@ void AutoplayPlayer::beforeFrame(float dt) {
   game::PlayerTriggers* triggers = game::PlayerTriggers::Instance();
   const bool hiding = (triggers && triggers->isHiding) || shown("RevealBtn");
 
-  float nearest = 0;
-  Vec3 monster;
-  const bool known = threatened(nearest, monster);
-  const bool danger = known && nearest < kHideWithin;
-  // Sneaking while a monster is about; running once it is close.
-  sneak_ = known && nearest < kSneakWithin && !danger;
+  sinceMonster_ += dt;
+  const Threat threat = perceive();
+  // The places found shut are tried again once the danger is over.
+  if (!threat.danger) shut_.clear();
   if (hiding) {
     release();
     hiddenFor_ += dt;
-    quietFor_ = danger ? 0 : quietFor_ + dt;
-    if ((quietFor_ > kQuietToLeave || (hiddenFor_ > kLongestSit && nearest > 4.0f)) && tap("RevealBtn")) {
+    quietFor_ = threat.danger || (threat.known && threat.distance < kEarshot) ? 0 : quietFor_ + dt;
+    // Out once it has been quiet a while; before sitting long enough to be found, unless it stands by.
+    const bool quiet = quietFor_ > kQuietToLeave;
+    const bool late = hiddenFor_ > kLongestSit && threat.distance > 4.0f;
+    if ((quiet || late) && tap("RevealBtn")) {
       hiddenFor_ = 0;
       quietFor_ = 0;
       goal_ = Goal::None;
@@ -361,30 +510,19 @@ void AutoplayPlayer::beforeFrame(float dt) {
   }
   hiddenFor_ = 0;
 
+  // Held still (a greeting turns his head for him): nothing to decide until he can move again.
+  if (movement && movement->blockInput) {
+    release();
+    return;
+  }
   if (shown("PickBtn") && tap("PickBtn")) ++keysTaken_;
-  if (danger && goal_ != Goal::Hide) {
-    // The nearest hideout it can walk into by open ways, not towards the monster.
-    const game::HideoutManager* hm = game::HideoutManager::Instance();
-    float best = 14.0f;
-    if (hm) {
-      for (const auto* floor : {&hm->hideouts2, &hm->hideouts1, &hm->hideouts0})
-        for (const Ref<Transform>& h : *floor) {
-          const Transform* t = h.get();
-          const game::HideoutScript* hs = t ? t->gameObject().getComponent<game::HideoutScript>() : nullptr;
-          if (!hs || !hs->routeIn || hs->routeIn->childCount() == 0) continue;
-          const Vec3 front = hs->routeIn->child(0)->position();
-          if (std::fabs(front.y - p->position().y) > 2.5f) continue;
-          const float d = distance(front, p->position());
-          NavPath way;
-          if (d < best && distance(front, monster) > d + 1.0f &&
-              NavMesh::get().findPath(p->position(), front, way, NavDoorRule::StopAtClosed) ==
-                  NavPathStatus::Complete &&
-              way.length() < best) {
-            best = d;
-            goal_ = Goal::Hide;
-            target_ = front;
-          }
-        }
+  if (threat.danger) {
+    // Chased: into a hideout, else out of its sight. Only looked at: out of its sight, else a hideout.
+    const bool chased = threat.chasing || threat.distance < kHeardTooNear;
+    if (chased && goal_ != Goal::Hide) {
+      if (!chooseHideout(threat.at) && goal_ != Goal::Cover) chooseCover(threat.at);
+    } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
+      if (!chooseCover(threat.at)) chooseHideout(threat.at);
     }
   }
   if (goal_ == Goal::Hide) {
@@ -393,11 +531,55 @@ void AutoplayPlayer::beforeFrame(float dt) {
       release();
       return;
     }
-    if (!danger && distance(target_, p->position()) > 1.0f) goal_ = Goal::None;
+    // Danger gone before he got there: back to the night's work.
+    if (!threat.danger && sinceMonster_ > 1.0f && distance(target_, p->position()) > 1.0f) goal_ = Goal::None;
+  }
+  if (goal_ == Goal::Hide || goal_ == Goal::Cover) {
+    // Running there and not getting nearer: the way is shut; another place, now.
+    const float left = distance(target_, p->position());
+    if (left < closest_ - 0.2f) {
+      closest_ = left;
+      noCloserFor_ = 0;
+    } else if ((noCloserFor_ += dt) > 0.8f && left > 0.6f) {
+      goal_ = Goal::None;
+      noCloserFor_ = 0;
+      if (threat.danger) {
+        shut_.push_back(target_);
+        if (!chooseHideout(threat.at)) chooseCover(threat.at);
+      }
+    }
+  }
+  if (goal_ == Goal::Cover) {
+    safeFor_ = threat.danger ? 0 : safeFor_ + dt;
+    if (safeFor_ > kSafeToGoOn) {
+      goal_ = Goal::None;
+      safeFor_ = 0;
+    } else if (distance(target_, p->position()) < 0.5f) {
+      // Still in its sight there, or it comes on: somewhere else.
+      if (threat.danger && (threat.chasing || threat.seen)) {
+        shut_.push_back(target_);
+        goal_ = Goal::None;
+        if (!chooseHideout(threat.at)) chooseCover(threat.at);
+      }
+      if (goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
+        release();
+        return;
+      }
+    }
   }
 
+  // A monster about and near, not yet coming for him: away to a hideout while it is beyond earshot; within
+  // earshot every step would tell it where he is, so he stands still, out of its sight, till it goes.
+  if (threat.known && !threat.danger && threat.distance < kKeepAway && threat.distance > kEarshot &&
+      goal_ != Goal::Hide && (goal_ == Goal::None || passesMonster(path_.corners, kEarshot)))
+    chooseHideout(threat.at);
+  const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
+  if (threat.known && !threat.danger && threat.distance < kEarshot && (!running || !threat.seen)) {
+    release();
+    return;
+  }
   decideTimer_ -= dt;
-  if (goal_ != Goal::Hide && (decideTimer_ <= 0 || goal_ == Goal::None)) {
+  if (!running && (decideTimer_ <= 0 || goal_ == Goal::None)) {
     choose();
     decideTimer_ = 0.5f;
   }

@@ -5,7 +5,11 @@
 // floor plan (the map: where the floor is walkable, where doors and hideouts stand), the keys it has seen
 // with its own eyes, the doors it has found locked, the monsters it has seen or is near enough to hear. It
 // explores room by room, picks up the keys it sees, tries again the doors it found locked once it has a new
-// key, hides when a monster chases it or comes near, leaves when all is quiet, and walks into the exit.
+// key, and walks into the exit. Every step is loud to a monster within its hearing, so near an awake one it
+// keeps its ways clear of it and goes to hide before it comes within earshot, stands still within earshot
+// while unseen, gets out of its sight when one looks its way, hides when one chases it, and leaves the
+// hideout once none has been near for a while or before sitting long enough to be found. A monster standing
+// with its brain off is part of the room until its greeting starts.
 
 #include <optional>
 #include <string>
@@ -37,7 +41,7 @@ class AutoplayPlayer {
   void release();
 
  private:
-  enum class Goal { None, Key, Door, Explore, Hide, Exit };
+  enum class Goal { None, Key, Door, Explore, Hide, Cover, Exit };
   struct Spot {
     Vec3 at;
     bool visited = false;
@@ -45,8 +49,25 @@ class AutoplayPlayer {
 
   void learn();
   void closePrompts();
-  /// Whether a monster is seen or heard; the nearest one's distance (m) and place.
-  bool threatened(float& nearest, Vec3& where) const;
+  /// What the player makes of the monsters this frame.
+  struct Threat {
+    /// An awake monster seen or heard, or one whose greeting is under way.
+    bool known = false;
+    /// It comes for him: chasing, facing him in plain sight near enough, or simply too near.
+    bool danger = false;
+    /// It runs at him (or its greeting is under way: it will in a moment).
+    bool chasing = false;
+    bool seen = false;
+    float distance = 1e9f;
+    Vec3 at;
+  };
+  Threat perceive();
+  /// The nearest hideout he can reach by open ways before the monster at `monster`; false if none.
+  bool chooseHideout(const Vec3& monster);
+  /// The nearest place out of sight of the monster at `monster`, by open ways; false if none.
+  bool chooseCover(const Vec3& monster);
+  /// Whether a way through `corners` passes within `margin` of a monster last known at `lastMonster_`.
+  bool passesMonster(const std::vector<Vec3>& corners, float margin) const;
   void choose();
   void steerTo(const Vec3& target, float dt);
   void turnTowards(float yaw);
@@ -58,6 +79,17 @@ class AutoplayPlayer {
   Ref<Transform> player_;
   Ref<Transform> head_;
   std::vector<Spot> rooms_;
+  /// Points of the walkable floor on a metre's grid, where he may stand out of a monster's sight.
+  std::vector<Vec3> standings_;
+  /// Seconds at cover with nothing coming for him.
+  float safeFor_ = 0;
+  /// Running to a hideout or cover: the nearest he has come to it (m), and how long since he came nearer (s).
+  float closest_ = 1e9f;
+  float noCloserFor_ = 0;
+  /// Hideouts and cover he could not get to in this danger.
+  std::vector<Vec3> shut_;
+  bool isShut(const Vec3& at) const;
+  void aimAt(Goal goal);
   std::vector<Ref<game::DoorScript>> lockedDoors_;
   std::vector<Ref<game::KeyScript>> seenKeys_;
   int keysTaken_ = 0;
@@ -69,8 +101,10 @@ class AutoplayPlayer {
   Ref<game::HideoutScript> hideout_;
   float decideTimer_ = 0;
   float doorWait_ = 0;
-  bool sneak_ = false;
   float quietFor_ = 0;
+  /// Where and how long ago (s) an awake monster was last seen or heard.
+  Vec3 lastMonster_;
+  float sinceMonster_ = 1e9f;
   float hiddenFor_ = 0;
   float stoodFor_ = 0;
   float longestStand_ = 0;
