@@ -68,7 +68,13 @@ int runSoak(const RunOptions& options, double realSeconds, std::ostream& out, So
     AutoplayPlayer bot;
     game::GameManager::Outcome outcome = game::GameManager::Outcome::Playing;
     int frame = 0;
+    bool timeUp = false;
     for (float t = 0; t < kLongestNight && !QuitSignals::requested(); t += kFrame, ++frame) {
+      // The soak's time ends the night under way too: a night the player survives lasts long.
+      if (realElapsed() >= realSeconds) {
+        timeUp = true;
+        break;
+      }
       bot.beforeFrame(kFrame);
       const auto before = Clock::now();
       World::get().frame(kFrame);
@@ -105,6 +111,8 @@ int runSoak(const RunOptions& options, double realSeconds, std::ostream& out, So
           break;
         }
       (cause == 1 ? r.caughtInChase : cause == 2 ? r.foundInHideout : r.otherDeaths)++;
+    } else if (timeUp) {
+      ++r.cutShort;
     } else {
       ++r.outOfTime;
     }
@@ -113,10 +121,11 @@ int runSoak(const RunOptions& options, double realSeconds, std::ostream& out, So
   std::snprintf(
       line, sizeof line,
       "nightward: soak of %.0f s: %d nights; won level 1 %d of %d, level 2 %d of %d, level 3 %d of %d; "
-      "deaths: %d caught in a chase, %d found in a hideout, %d other; %d out of time; longest awake "
+      "deaths: %d caught in a chase, %d found in a hideout, %d other; %d out of time; %d cut short by the "
+      "soak's end; longest awake "
       "monster stand %.2f s; longest autoplay stand %.2f s; slowest frame %.2f ms\n",
       realSeconds, r.nights, r.won[0], r.played[0], r.won[1], r.played[1], r.won[2], r.played[2],
-      r.caughtInChase, r.foundInHideout, r.otherDeaths, r.outOfTime,
+      r.caughtInChase, r.foundInHideout, r.otherDeaths, r.outOfTime, r.cutShort,
       static_cast<double>(r.longestMonsterStand), static_cast<double>(r.longestPlayerStand),
       r.slowestFrameMs);
   out << line;

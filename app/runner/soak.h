@@ -18,6 +18,8 @@ struct SoakReport {
   int foundInHideout = 0;
   int otherDeaths = 0;
   int outOfTime = 0;
+  /// The night under way when the soak's time ran out (0 or 1); counted among the nights played.
+  int cutShort = 0;
   /// Seconds of simulated time.
   float longestMonsterStand = 0;
   float longestPlayerStand = 0;
