@@ -50,6 +50,11 @@ constexpr float kLongestRun = 25.0f;
 constexpr float kLongestCover = 10.0f;
 /// Stood out of sight and nothing coming for this long, he goes on, s.
 constexpr float kSafeToGoOn = 2.5f;
+/// Walking and not moving this long he is stuck, s; he steps back and aside for kBackOff s, up to
+/// kStuckTries times before giving the target up.
+constexpr float kStuck = 0.6f;
+constexpr float kBackOff = 0.6f;
+constexpr int kStuckTries = 4;
 /// The building's footprint, m.
 const Vec3 kBuildingSize{34, 0, 16};
 /// Quiet for this long in a hideout, the player comes out, s.
@@ -341,10 +346,9 @@ void AutoplayPlayer::choose() {
     const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
     if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
     if (passesMonster(path.corners, kKeepClear)) return false;
-    if (status == NavPathStatus::Cut && keysTaken_ <= keysWhenLocked_) {
-      for (const Ref<game::DoorScript>& d : lockedDoors_)
-        if (d && d->doorway.get() == cut) return false;
-    }
+    if (status == NavPathStatus::Cut)
+      for (const LockedDoor& d : lockedDoors_)
+        if (d.door && d.door->doorway.get() == cut && keysTaken_ <= d.keysThen) return false;
     length = path.length();
     return true;
   };
@@ -426,6 +430,15 @@ void AutoplayPlayer::turnTowards(float yaw) {
   Input::moveTouch(kLookFinger, fingerAt_);
 }
 
+void AutoplayPlayer::foundLocked(game::DoorScript* door) {
+  for (LockedDoor& d : lockedDoors_)
+    if (d.door.get() == door) {
+      d.keysThen = keysTaken_;
+      return;
+    }
+  lockedDoors_.push_back({door, keysTaken_});
+}
+
 void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
   const Transform* p = player_.get();
   if (!p) return;
@@ -456,13 +469,12 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
       // Still shut: locked. Both the door in the way and the one the button tried (the nearest) are.
       game::DoorScript* tried = nullptr;
       for (game::DoorScript* door : doorsInPlay(3)) {
-        if (door->doorway.get() == cut && !door->isOpened) lockedDoors_.push_back(door);
+        if (door->doorway.get() == cut && !door->isOpened) foundLocked(door);
         if (!tried ||
             distance(door->transform().position(), from) < distance(tried->transform().position(), from))
           tried = door;
       }
-      if (tried && !tried->isOpened) lockedDoors_.push_back(tried);
-      keysWhenLocked_ = keysTaken_;
+      if (tried && !tried->isOpened) foundLocked(tried);
       decideTimer_ = 0;
     }
     return;
@@ -587,19 +599,36 @@ void AutoplayPlayer::beforeFrame(float dt) {
     release();
     return;
   }
+  if (backOff_ > 0) {
+    // Caught on something the floor plan does not show (an open leaf, a corner): a step back and aside.
+    backOff_ -= dt;
+    Input::setAxisOverride("Vertical", -0.7f);
+    Input::setAxisOverride("Horizontal", backOffSide_);
+    lastAt_ = p->position();
+    return;
+  }
   steerTo(target_, dt);
 
-  // Stuck: no way forward for a while, give the target up for now.
+  // Stuck: walking and not moving. Step back and aside, then try again; after a few tries give the
+  // target up for now.
   const float moved = distance(p->position(), lastAt_);
   lastAt_ = p->position();
   const bool walking = Input::getAxis("Vertical") > 0.4f;
   stoodFor_ = walking && moved < 0.05f * dt * 60.0f ? stoodFor_ + dt : 0;
   longestStand_ = std::max(longestStand_, stoodFor_);
-  if (stoodFor_ > 3.0f) {
+  freeFor_ = stoodFor_ > 0 ? 0 : freeFor_ + dt;
+  if (freeFor_ > 2.0f) stuckTries_ = 0;
+  if (stoodFor_ > kStuck) {
+    stoodFor_ = 0;
+    if (++stuckTries_ <= kStuckTries) {
+      backOff_ = kBackOff;
+      backOffSide_ = stuckTries_ % 2 ? 1.0f : -1.0f;
+      return;
+    }
+    stuckTries_ = 0;
     for (Spot& s : rooms_)
       if (distance(s.at, target_) < 0.5f) s.visited = true;
     goal_ = Goal::None;
-    stoodFor_ = 0;
   }
 }
 

@@ -90,10 +90,15 @@ class AutoplayPlayer {
   std::vector<Vec3> shut_;
   bool isShut(const Vec3& at) const;
   void aimAt(Goal goal);
-  std::vector<Ref<game::DoorScript>> lockedDoors_;
+  /// A door found locked, and the keys he had then: with a key more it may open now.
+  struct LockedDoor {
+    Ref<game::DoorScript> door;
+    int keysThen = 0;
+  };
+  std::vector<LockedDoor> lockedDoors_;
+  void foundLocked(game::DoorScript* door);
   std::vector<Ref<game::KeyScript>> seenKeys_;
   int keysTaken_ = 0;
-  int keysWhenLocked_ = 0;
 
   Goal goal_ = Goal::None;
   Vec3 target_;
@@ -108,6 +113,11 @@ class AutoplayPlayer {
   float hiddenFor_ = 0;
   float stoodFor_ = 0;
   float longestStand_ = 0;
+  /// Stepping back from where he was stuck: seconds left, and to which side (-1 left, 1 right).
+  float backOff_ = 0;
+  float backOffSide_ = 1;
+  int stuckTries_ = 0;
+  float freeFor_ = 0;
   Vec3 lastAt_;
   NavPath path_;
 
