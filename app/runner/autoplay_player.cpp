@@ -44,6 +44,8 @@ constexpr float kKeepAway = 12.0f;
 constexpr float kFacedWithin = 20.0f;
 /// An awake monster seen or heard is kept in mind this long: he keeps his ways clear of it, s.
 constexpr float kRememberMonster = 15.0f;
+/// Not seen or heard for this long, a monster's last place no longer closes his ways, s.
+constexpr float kClearAfter = 4.0f;
 /// The longest run to a hideout he tries, m.
 constexpr float kLongestRun = 25.0f;
 /// The longest way to a place out of sight he takes, m.
@@ -334,6 +336,13 @@ void AutoplayPlayer::closePrompts() {
 }
 
 void AutoplayPlayer::choose() {
+  chooseWay(true);
+  // Every way passes where a monster was a moment ago: once it has not been seen or heard for a while,
+  // any way will do.
+  if (goal_ == Goal::None && sinceMonster_ > kClearAfter) chooseWay(false);
+}
+
+void AutoplayPlayer::chooseWay(bool keepClear) {
   const Transform* p = player_.get();
   const game::GameManager* gm = game::GameManager::Instance();
   if (!p || !gm) return;
@@ -345,7 +354,7 @@ void AutoplayPlayer::choose() {
     NavDoorway* cut = nullptr;
     const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
     if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
-    if (passesMonster(path.corners, kKeepClear)) return false;
+    if (keepClear && passesMonster(path.corners, kKeepClear)) return false;
     if (status == NavPathStatus::Cut)
       for (const LockedDoor& d : lockedDoors_)
         if (d.door && d.door->doorway.get() == cut && keysTaken_ <= d.keysThen) return false;

@@ -69,6 +69,9 @@ class AutoplayPlayer {
   /// Whether a way through `corners` passes within `margin` of a monster last known at `lastMonster_`.
   bool passesMonster(const std::vector<Vec3>& corners, float margin) const;
   void choose();
+  /// The nearest key seen, else the exit, else the nearest room not looked into; with `keepClear` only by
+  /// ways clear of where a monster was last seen or heard.
+  void chooseWay(bool keepClear);
   void steerTo(const Vec3& target, float dt);
   void turnTowards(float yaw);
   void stopWalking();
