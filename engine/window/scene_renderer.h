@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/render/portal_visibility.h"
 #include "engine/window/debug_line_renderer.h"
+#include "engine/render/portal_visibility.h"
 
 namespace nw {
 
@@ -75,7 +75,7 @@ class SceneRenderer {
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
   int drawn_ = 0;
   float renderScale_ = 1;
-  unsigned fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0;
+  unsigned fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0, stretch_ = 0;
   int fboWidth_ = 0, fboHeight_ = 0;
   void drawView(int width, int height);
 };
