@@ -26,6 +26,9 @@ class Light final : public Behaviour {
   /// Full opening angle of a spot light's cone, degrees.
   float spotAngle = 30.0f;
 
+  void onEnable() override;
+  void onDisable() override;
+
   template <class V>
   void reflect(V& v) {
     v("lightType", type);  // "type" names the component in scene files
@@ -35,5 +38,8 @@ class Light final : public Behaviour {
     v("spotAngle", spotAngle);
   }
 };
+
+/// The enabled lights, in the order they were enabled (entries of destroyed ones read empty).
+std::span<const Ref<Light>> enabledLights();
 
 }  // namespace nw

@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/enabled_list.h"
 #include "engine/scene/transform.h"
 
 namespace nw {
+namespace {
+EnabledList<MeshRenderer>& enabledList() {
+  static EnabledList<MeshRenderer> list;
+  return list;
+}
+}  // namespace
+
+void MeshRenderer::onEnable() { enabledList().add(this); }
+void MeshRenderer::onDisable() { enabledList().remove(this); }
+std::span<const Ref<MeshRenderer>> enabledMeshRenderers() { return enabledList().items(); }
 
 Bounds MeshRenderer::bounds() const {
   const Mat4 m = transform().localToWorldMatrix();

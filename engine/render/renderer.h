@@ -2,6 +2,8 @@
 // Renderers give an object a visible body. Nothing draws yet; what they carry is their material and the
 // box they take up in the world, which frustum tests use.
 
+#include <span>
+
 #include "engine/render/bounds.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
@@ -30,6 +32,9 @@ class MeshRenderer final : public Renderer {
 
   Bounds bounds() const override;
 
+  void onEnable() override;
+  void onDisable() override;
+
   template <class V>
   void reflect(V& v) {
     v("material", material);
@@ -37,5 +42,8 @@ class MeshRenderer final : public Renderer {
     v("size", size);
   }
 };
+
+/// The enabled box renderers, in the order they were enabled (entries of destroyed ones read empty).
+std::span<const Ref<MeshRenderer>> enabledMeshRenderers();
 
 }  // namespace nw

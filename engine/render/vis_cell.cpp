@@ -1,17 +1,16 @@
 #include "engine/render/vis_cell.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "engine/scene/enabled_list.h"
 #include "engine/scene/transform.h"
 
 namespace nw {
 namespace {
 
 template <class T>
-std::vector<Ref<T>>& enabled() {
-  static std::vector<Ref<T>> list;
+EnabledList<T>& enabled() {
+  static EnabledList<T> list;
   return list;
 }
 
@@ -22,15 +21,13 @@ uint64_t& generationCounter() {
 
 template <class T>
 void add(T* item) {
-  auto& list = enabled<T>();
-  std::erase_if(list, [](const Ref<T>& r) { return !r; });
-  list.emplace_back(item);
+  enabled<T>().add(item);
   ++generationCounter();
 }
 
 template <class T>
 void remove(T* item) {
-  std::erase_if(enabled<T>(), [item](const Ref<T>& r) { return !r || r.get() == item; });
+  enabled<T>().remove(item);
   ++generationCounter();
 }
 
@@ -51,8 +48,8 @@ void VisPortal::onEnable() { add(this); }
 void VisPortal::onDisable() { remove(this); }
 
 namespace VisRegistry {
-std::span<const Ref<VisCell>> cells() { return enabled<VisCell>(); }
-std::span<const Ref<VisPortal>> portals() { return enabled<VisPortal>(); }
+std::span<const Ref<VisCell>> cells() { return enabled<VisCell>().items(); }
+std::span<const Ref<VisPortal>> portals() { return enabled<VisPortal>().items(); }
 uint64_t generation() { return generationCounter(); }
 }  // namespace VisRegistry
 

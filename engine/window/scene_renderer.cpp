@@ -10,7 +10,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/world.h"
 #include "engine/window/gl_program.h"
 #include "engine/window/texture_cache.h"
 
@@ -298,8 +297,9 @@ void SceneRenderer::drawView(int width, int height) {
                       look.torchRange, std::cos(half), std::cos(half * 0.6f), -1});
   }
   const size_t sceneFirst = lights.size();
-  for (Light* light : World::get().findObjectsOfType<Light>()) {
-    if (!light->isActiveAndEnabled() || light->intensity <= 0 || light->range <= 0) continue;
+  for (const Ref<Light>& ref : enabledLights()) {
+    Light* light = ref.get();
+    if (!light || light->intensity <= 0 || light->range <= 0) continue;
     const Transform& t = light->transform();
     const Vec3 pos = t.position();
     if (!GeometryUtility::testPlanesAABB(frustum, Bounds{pos, Vec3::one() * light->range})) continue;
@@ -334,8 +334,9 @@ void SceneRenderer::drawView(int width, int height) {
     Color ambient;  // of the cell it stands in, else the view's
   };
   std::vector<Item> opaque, blended;
-  for (MeshRenderer* r : World::get().findObjectsOfType<MeshRenderer>()) {
-    if (!r->isActiveAndEnabled()) continue;
+  for (const Ref<MeshRenderer>& ref : enabledMeshRenderers()) {
+    MeshRenderer* r = ref.get();
+    if (!r) continue;
     const Bounds b = r->bounds();
     if (!GeometryUtility::testPlanesAABB(frustum, b)) continue;
     if (fogged && (b.center - eyePos).magnitude() - b.extents.magnitude() > fogEnd) continue;
