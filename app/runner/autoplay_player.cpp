@@ -67,6 +67,8 @@ constexpr float kLongestSit = 10.0f;
 constexpr float kKeySight = 9.0f;
 /// His ways keep this far from where an awake monster was last seen or heard, m.
 constexpr float kKeepClear = 9.0f;
+/// How far along a way he looks for a monster in it: further on it will have walked elsewhere, m.
+constexpr float kLookAhead = 10.0f;
 
 float yawTowards(const Vec3& from, const Vec3& to) {
   return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f;
@@ -234,17 +236,22 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
   return threat;
 }
 
-bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margin) const {
+bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margin, float ahead) const {
   if (sinceMonster_ > kRememberMonster || corners.empty()) return false;
   const Transform* p = player_.get();
   Vec3 from = p ? p->position() : corners.front();
+  float walked = 0;
   for (const Vec3& to : corners) {
-    // The nearest point of this leg to the monster.
-    const Vec3 leg = to - from;
+    // The nearest point of this leg (as far as `ahead` reaches) to the monster.
+    Vec3 leg = to - from;
+    const float length = leg.magnitude();
+    if (walked + length > ahead && length > 1e-3f) leg = leg * ((ahead - walked) / length);
     const float len2 = dot(leg, leg);
     const float t = len2 > 1e-6f ? std::clamp(dot(lastMonster_ - from, leg) / len2, 0.0f, 1.0f) : 0.0f;
     const Vec3 closest = from + leg * t;
     if (std::fabs(closest.y - lastMonster_.y) < 2.5f && distance(closest, lastMonster_) < margin) return true;
+    walked += length;
+    if (walked >= ahead) break;
     from = to;
   }
   return false;
@@ -354,7 +361,7 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
     NavDoorway* cut = nullptr;
     const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
     if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
-    if (keepClear && passesMonster(path.corners, kKeepClear)) return false;
+    if (keepClear && passesMonster(path.corners, kKeepClear, kLookAhead)) return false;
     if (status == NavPathStatus::Cut)
       for (const LockedDoor& d : lockedDoors_)
         if (d.door && d.door->doorway.get() == cut && keysTaken_ <= d.keysThen) return false;
@@ -592,7 +599,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
   // A monster about and near, not yet coming for him: away to a hideout while it is beyond earshot; within
   // earshot every step would tell it where he is, so he stands still, out of its sight, till it goes.
   if (threat.known && !threat.danger && threat.distance < kKeepAway && threat.distance > kEarshot &&
-      goal_ != Goal::Hide && (goal_ == Goal::None || passesMonster(path_.corners, kEarshot)))
+      goal_ != Goal::Hide && (goal_ == Goal::None || passesMonster(path_.corners, kEarshot, kLookAhead)))
     chooseHideout(threat.at);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
   if (threat.known && !threat.danger && threat.distance < kEarshot && (!running || !threat.seen)) {

@@ -66,8 +66,9 @@ class AutoplayPlayer {
   bool chooseHideout(const Vec3& monster);
   /// The nearest place out of sight of the monster at `monster`, by open ways; false if none.
   bool chooseCover(const Vec3& monster);
-  /// Whether a way through `corners` passes within `margin` of a monster last known at `lastMonster_`.
-  bool passesMonster(const std::vector<Vec3>& corners, float margin) const;
+  /// Whether the first `ahead` metres of a way through `corners` pass within `margin` of a monster last
+  /// known at `lastMonster_`.
+  bool passesMonster(const std::vector<Vec3>& corners, float margin, float ahead = 1e9f) const;
   void choose();
   /// The nearest key seen, else the exit, else the nearest room not looked into; with `keepClear` only by
   /// ways clear of where a monster was last seen or heard.
