@@ -297,7 +297,7 @@ void AutoplayPlayer::aimAt(Goal goal) {
   noCloserFor_ = 0;
 }
 
-bool AutoplayPlayer::chooseCover(const Vec3& monster) {
+bool AutoplayPlayer::chooseCover(const Vec3& monster, float away) {
   const Transform* p = player_.get();
   if (!p) return false;
   const Vec3 from = p->position();
@@ -313,7 +313,7 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster) {
     const Vec3 head = at + Vec3{0, 1.5f, 0};
     const Vec3 dir = head - eyes;
     const float len = dir.magnitude();
-    if (len < kHideWithin) continue;
+    if (len < away) continue;
     const auto hit = Physics::raycast(eyes, dir * (1.0f / len), len);
     if (!hit || hit->distance > len - 0.3f) continue;
     if (NavMesh::get().findPath(from, at, way, NavDoorRule::StopAtClosed) != NavPathStatus::Complete)
@@ -548,9 +548,9 @@ void AutoplayPlayer::beforeFrame(float dt) {
     // Chased: into a hideout, else out of its sight. Only looked at: out of its sight, else a hideout.
     const bool chased = threat.chasing || threat.distance < kHeardTooNear;
     if (chased && goal_ != Goal::Hide) {
-      if (!chooseHideout(threat.at) && goal_ != Goal::Cover) chooseCover(threat.at);
+      if (!chooseHideout(threat.at) && goal_ != Goal::Cover) chooseCover(threat.at, kHideWithin);
     } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
-      if (!chooseCover(threat.at)) chooseHideout(threat.at);
+      if (!chooseCover(threat.at, kHideWithin)) chooseHideout(threat.at);
     }
   }
   if (goal_ == Goal::Hide) {
@@ -573,12 +573,12 @@ void AutoplayPlayer::beforeFrame(float dt) {
       noCloserFor_ = 0;
       if (threat.danger) {
         shut_.push_back(target_);
-        if (!chooseHideout(threat.at)) chooseCover(threat.at);
+        if (!chooseHideout(threat.at)) chooseCover(threat.at, kHideWithin);
       }
     }
   }
   if (goal_ == Goal::Cover) {
-    safeFor_ = threat.danger ? 0 : safeFor_ + dt;
+    safeFor_ = threat.danger || (threat.known && threat.distance < kKeepAway) ? 0 : safeFor_ + dt;
     if (safeFor_ > kSafeToGoOn) {
       goal_ = Goal::None;
       safeFor_ = 0;
@@ -587,7 +587,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
       if (threat.danger && (threat.chasing || threat.seen)) {
         shut_.push_back(target_);
         goal_ = Goal::None;
-        if (!chooseHideout(threat.at)) chooseCover(threat.at);
+        if (!chooseHideout(threat.at)) chooseCover(threat.at, kHideWithin);
       }
       if (goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
         release();
@@ -599,7 +599,9 @@ void AutoplayPlayer::beforeFrame(float dt) {
   // A monster about and near, not yet coming for him: away to a hideout while it is beyond earshot; within
   // earshot every step would tell it where he is, so he stands still, out of its sight, till it goes.
   if (threat.known && !threat.danger && threat.distance < kKeepAway && threat.distance > kEarshot &&
-      goal_ != Goal::Hide && (goal_ == Goal::None || passesMonster(path_.corners, kEarshot, kLookAhead)))
+      goal_ != Goal::Hide && goal_ != Goal::Cover &&
+      (goal_ == Goal::None || passesMonster(path_.corners, kEarshot, kLookAhead)) &&
+      !chooseCover(threat.at, kEarshot + 1.0f))
     chooseHideout(threat.at);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
   if (threat.known && !threat.danger && threat.distance < kEarshot && (!running || !threat.seen)) {

@@ -6,10 +6,10 @@
 // with its own eyes, the doors it has found locked, the monsters it has seen or is near enough to hear. It
 // explores room by room, picks up the keys it sees, tries again the doors it found locked once it has a new
 // key, and walks into the exit. Every step is loud to a monster within its hearing, so near an awake one it
-// keeps its ways clear of it and goes to hide before it comes within earshot, stands still within earshot
-// while unseen, gets out of its sight when one looks its way, hides when one chases it, and leaves the
-// hideout once none has been near for a while or before sitting long enough to be found. A monster standing
-// with its brain off is part of the room until its greeting starts.
+// keeps its ways clear of it and waits out of its sight (or in a hideout) before it comes within earshot,
+// stands still within earshot while unseen, gets out of its sight when one looks its way, hides when one
+// chases it, and leaves the hideout once none has been near for a while or before sitting long enough to be
+// found. A monster standing with its brain off is part of the room until its greeting starts.
 
 #include <optional>
 #include <string>
@@ -64,8 +64,9 @@ class AutoplayPlayer {
   Threat perceive();
   /// The nearest hideout he can reach by open ways before the monster at `monster`; false if none.
   bool chooseHideout(const Vec3& monster);
-  /// The nearest place out of sight of the monster at `monster`, by open ways; false if none.
-  bool chooseCover(const Vec3& monster);
+  /// The nearest place out of sight of the monster at `monster` and at least `away` metres from it, by open
+  /// ways; false if none.
+  bool chooseCover(const Vec3& monster, float away);
   /// Whether the first `ahead` metres of a way through `corners` pass within `margin` of a monster last
   /// known at `lastMonster_`.
   bool passesMonster(const std::vector<Vec3>& corners, float margin, float ahead = 1e9f) const;
