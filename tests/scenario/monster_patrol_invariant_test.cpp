@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/runner/monster_placement.h"
 #include "scenario/building_scenario.h"
 #include "src/game/monster/monster_mind.h"
 #include "src/game/player/player_triggers.h"
@@ -25,20 +26,12 @@ namespace {
 
 class MonsterPatrolInvariant : public BuildingScenario, public ::testing::WithParamInterface<int> {};
 
-/// The first of `spots` whose path from the operating room passes none of `floorDoors` that is locked.
+/// The first of `spots` no locked door of `floorDoors` shuts in.
 const game::KeyScript* openKeySpot(const std::vector<Ref<game::KeyScript>>& spots,
                                    const std::vector<Ref<game::DoorScript>>& floorDoors) {
-  auto lockedHere = [&](const game::DoorScript* door) {
-    return door && (door->locked || door->lockedForever) &&
-           std::any_of(floorDoors.begin(), floorDoors.end(),
-                       [door](const Ref<game::DoorScript>& d) { return d.get() == door; });
-  };
-  for (const Ref<game::KeyScript>& ref : spots) {
-    const game::KeyScript* spot = ref.get();
-    if (spot && std::none_of(spot->pathFromOperatingRoom.begin(), spot->pathFromOperatingRoom.end(),
-                             [&](const Ref<game::DoorScript>& d) { return lockedHere(d.get()); }))
+  for (const Ref<game::KeyScript>& ref : spots)
+    if (const game::KeyScript* spot = ref.get(); spot && !runner::shutInByLock(*spot, floorDoors))
       return spot;
-  }
   return nullptr;
 }
 
