@@ -15,6 +15,7 @@
 #include "src/game/level/event_log.h"
 #include "src/game/level/game_manager.h"
 #include "src/game/monster/monster_mind.h"
+#include "src/game/monster/monster_wake_up.h"
 #include "src/game/player/player_movement.h"
 #include "src/game/world/key_script.h"
 #include "src/game/world/keys_manager.h"
@@ -32,13 +33,18 @@ class AutoplayScenario : public BuildingScenario {
   };
 
   /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
-  /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0).
-  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0) {
+  /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0). Without `wakeUps` the building's
+  /// wake-up volumes are switched off: its own monsters never wake.
+  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0, bool wakeUps = true) {
     // A first night: no tutorial prompt seen yet, whatever an earlier run of this test stored.
     Settings::deleteAll();
     Random::seed(seed);
     loadBuilding(level);
     if (monsters) runner::placeMonsters();
+    if (!wakeUps)
+      for (SceneObject* root : World::get().allRoots())
+        for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
+          w->gameObject().setActive(false);
     runner::AutoplayPlayer bot;
     Night night;
     const int frames = static_cast<int>(seconds * 60);
@@ -77,6 +83,26 @@ TEST_F(AutoplayScenario, ASeededRunIsRepeatableToTheFrame) {
   EXPECT_EQ(again.frames, once.frames);
   EXPECT_EQ(again.at, once.at);
   EXPECT_EQ(game::EventLog::recorded() - game::EventLog::levelFirst(), events);
+}
+
+TEST_F(AutoplayScenario, AsleepMonstersLeaveItTheNightAndADoorFoundLockedBeforeItsKeyIsTriedAgain) {
+  // With this seed it finds the inner door locked, takes its key, finds the exit locked, and must still go
+  // back to the inner door: a door found locked counts as locked only while it holds no key more than then.
+  const Night night = play(1, 1, false, 180, 0, false);
+  ASSERT_EQ(night.outcome, game::GameManager::Outcome::Won) << "after " << night.frames / 60 << " s";
+  std::vector<std::string> lockedFirst, unlocked;
+  bool keyTaken = false;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s) {
+    const game::GameEvent* e = game::EventLog::find(s);
+    if (!e) continue;
+    if (e->kind == game::GameEventKind::KeyTaken) keyTaken = true;
+    if (e->kind == game::GameEventKind::DoorFoundLocked && !keyTaken)
+      lockedFirst.emplace_back(e->subjectName());
+    if (e->kind == game::GameEventKind::DoorUnlocked) unlocked.emplace_back(e->subjectName());
+  }
+  EXPECT_TRUE(std::any_of(lockedFirst.begin(), lockedFirst.end(), [&](const std::string& door) {
+    return std::find(unlocked.begin(), unlocked.end(), door) != unlocked.end() && door != unlocked.back();
+  })) << "an inner door found locked before the first key, unlocked later";
 }
 
 }  // namespace
