@@ -596,8 +596,8 @@ void AutoplayPlayer::beforeFrame(float dt) {
     }
   }
 
-  // A monster about and near, not yet coming for him: away to a hideout while it is beyond earshot; within
-  // earshot every step would tell it where he is, so he stands still, out of its sight, till it goes.
+  // A monster about and near, not yet coming for him: out of its sight (else into a hideout) while it is
+  // beyond earshot; within earshot every step would tell it where he is, so he stands still till it goes.
   if (threat.known && !threat.danger && threat.distance < kKeepAway && threat.distance > kEarshot &&
       goal_ != Goal::Hide && goal_ != Goal::Cover &&
       (goal_ == Goal::None || passesMonster(path_.corners, kEarshot, kLookAhead)) &&

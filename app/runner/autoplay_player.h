@@ -22,7 +22,6 @@
 
 namespace nw::game {
 class DoorScript;
-class HideoutScript;
 class KeyScript;
 }  // namespace nw::game
 
@@ -41,7 +40,7 @@ class AutoplayPlayer {
   void release();
 
  private:
-  enum class Goal { None, Key, Door, Explore, Hide, Cover, Exit };
+  enum class Goal { None, Key, Explore, Hide, Cover, Exit };
   struct Spot {
     Vec3 at;
     bool visited = false;
@@ -107,8 +106,6 @@ class AutoplayPlayer {
 
   Goal goal_ = Goal::None;
   Vec3 target_;
-  Ref<game::DoorScript> door_;
-  Ref<game::HideoutScript> hideout_;
   float decideTimer_ = 0;
   float doorWait_ = 0;
   float quietFor_ = 0;
