@@ -1,7 +1,8 @@
-// The autoplay player in the shipped building, with shipped monsters placed by runner::placeMonsters (one
-// per floor in play, woken at once, at the floor's key spot farthest from where the player wakes): it plays
-// only through the axes, the look area and the HUD's buttons. A seeded run is repeatable to the frame. The
-// win rates over seeds are measured outside the suite, by bench/autoplay_rates.sh on the release build.
+// The autoplay player in the shipped building, with the building's own monsters (asleep when their wake-up
+// volumes are switched off) or shipped ones placed by runner::placeMonsters (one per floor in play, woken at
+// once): it plays only through the axes, the look area and the HUD's buttons. A seeded run is repeatable to
+// the frame. The win rates over seeds are measured outside the suite, by bench/autoplay_rates.sh on the
+// release build.
 
 #include <algorithm>
 #include <string>
