@@ -129,9 +129,13 @@ int runWindow(const RunOptions& run, const WindowRunOptions& options, std::ostre
 
   // Played runs keep their frame rate by drawing the 3D view smaller while frames are slow (and larger when
   // there is room), starting small so the first frames do not stall; screenshots are always drawn
-  // at full size. Waiting for the display's refresh is part of a played frame, so there the target is that.
+  // at full size. Waiting for the display's refresh is part of a played frame, so there the target is that,
+  // and a slow frame is one that misses a refresh (33 ms).
   ViewScale::Settings scaling;
-  if (look.vsync) scaling.targetMs = 17.5;
+  if (look.vsync) {
+    scaling.targetMs = 17.5;
+    scaling.slowMs = 30;
+  }
   ViewScale viewScale(scaling);
   scene.setRenderScale(options.screenshot.empty() ? viewScale.scale() : 1.0f);
 

@@ -12,20 +12,23 @@
 #include "engine/ui/rect_transform.h"
 
 namespace nw {
+
+class Graphic;
+
 namespace detail {
 /// Sort order of the element's root canvas, or -1 when a canvas above it is disabled.
 bool uiVisible(const Component& element, int& sortOrder);
-}  // namespace detail
 
-/// Elements of type T for which `keep` holds, bottom first.
+/// Of `elements` met in a walk of the scene (the roots, each object's components before its children),
+/// those for which `keep` holds, bottom first.
 template <typename T, typename Keep>
-std::vector<T*> uiDrawOrder(Keep&& keep) {
+std::vector<T*> uiDrawOrder(const std::vector<T*>& elements, Keep&& keep) {
   struct Entry {
     T* element;
     int sortOrder;
   };
   std::vector<Entry> entries;
-  for (T* e : World::get().findObjectsOfType<T>()) {
+  for (T* e : elements) {
     int order = 0;
     if (keep(*e) && e->isActiveAndEnabled() && e->template getComponent<RectTransform>() &&
         detail::uiVisible(*e, order))
@@ -38,6 +41,17 @@ std::vector<T*> uiDrawOrder(Keep&& keep) {
   for (const Entry& e : entries) out.push_back(e.element);
   return out;
 }
+}  // namespace detail
+
+/// Elements of type T for which `keep` holds, bottom first.
+template <typename T, typename Keep>
+std::vector<T*> uiDrawOrder(Keep&& keep) {
+  return detail::uiDrawOrder(World::get().findObjectsOfType<T>(), keep);
+}
+
+/// The graphics a canvas draws, bottom first, as uiDrawOrder<Graphic>() finds them, but read from the
+/// list of enabled graphics rather than by a walk over every object of the scene.
+std::vector<Graphic*> graphicsInDrawOrder();
 
 /// Elements of type T, bottom first.
 template <typename T>

@@ -339,7 +339,7 @@ void UiRenderer::draw(int width, int height) {
   vertices_.clear();
   batches_.clear();
   drawDebugLabels(width, height);
-  for (Graphic* g : uiDrawOrder<Graphic>()) {
+  for (Graphic* g : graphicsInDrawOrder()) {
     const RectTransform* rt = g->getComponent<RectTransform>();
     const Rect r = rt->screenRect();
     if (g->color.a <= 0 || r.width < 0 || r.height < 0) continue;

@@ -11,15 +11,21 @@ ViewScale::ViewScale(const Settings& settings)
 bool ViewScale::addFrame(double ms) {
   times_.push_back(ms);
   if (times_.size() < std::max<size_t>(1, s_.window)) return false;
-  std::nth_element(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2),
-                   times_.end());
+  std::sort(times_.begin(), times_.end());
   const double typical = times_[times_.size() / 2];
+  const double slow = times_[(times_.size() - 1) * 9 / 10];
   times_.clear();
+  const bool over = typical > s_.targetMs * 1.1 || slow > s_.slowMs;
+  const bool under = typical < s_.targetMs * 0.85 && slow < s_.slowMs * 0.85;
   // Inside the band the scale stays, so small swings of the frame time do not move it.
-  if (typical >= s_.targetMs * 0.85 && typical <= s_.targetMs * 1.1) return false;
+  if (!over && !under) return false;
+  // Where the model puts each limit, as a ratio of the view's pixels; the stricter one wins.
   const double floor = 0.25;  // ms: keeps the model's ratio finite when a frame is nearly all fixed cost
-  const double ratio = std::max(s_.targetMs - s_.fixedMs, floor) / std::max(typical - s_.fixedMs, floor);
-  float next = scale_ * static_cast<float>(std::sqrt(ratio));
+  auto ratio = [&](double aim, double seen) {
+    return std::max(aim - s_.fixedMs, floor) / std::max(seen - s_.fixedMs, floor);
+  };
+  const double pixels = std::min(ratio(s_.targetMs, typical), ratio(s_.slowMs, slow));
+  float next = scale_ * static_cast<float>(std::sqrt(pixels));
   next = std::clamp(next, scale_ - s_.maxStep, scale_ + s_.maxStep);
   next = std::clamp(next, s_.min, s_.max);
   if (std::fabs(next - scale_) < 0.01f) return false;

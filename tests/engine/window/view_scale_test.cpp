@@ -18,20 +18,47 @@ struct Renderer {
 };
 
 TEST(ViewScale, SettlesWhereTheMedianFrameMeetsTheTargetAndStaysThere) {
+  // Fixed parts below, at and above the one the model assumes; the last is two cores' at 1280x720.
   struct Case {
     double fixed, full;
-  } cases[] = {{3, 20}, {4, 12}, {2, 18}, {3.5, 9}};
+  } cases[] = {{3, 20}, {4, 12}, {2, 18}, {3.5, 9}, {7, 12}, {5.5, 10}, {6, 14}};
+  const double target = ViewScale::Settings{}.targetMs;
   for (const Case& c : cases) {
-    ViewScale view;  // aims at 8 ms
+    ViewScale view;
     Renderer r{c.fixed, c.full};
-    for (int i = 0; i < 200; ++i) view.addFrame(r.frame(view.scale()));
+    for (int i = 0; i < 400; ++i) view.addFrame(r.frame(view.scale()));
     const double settled = c.fixed + c.full * view.scale() * view.scale();
-    EXPECT_GE(settled, 8 * 0.85 - 0.3) << c.fixed << " + " << c.full;
-    EXPECT_LE(settled, 8 * 1.1 + 0.3) << c.fixed << " + " << c.full;
+    EXPECT_GE(settled, target * 0.85 - 0.3) << c.fixed << " + " << c.full;
+    EXPECT_LE(settled, target * 1.1 + 0.3) << c.fixed << " + " << c.full;
     int changes = 0;
-    for (int i = 0; i < 500; ++i) changes += view.addFrame(r.frame(view.scale())) ? 1 : 0;
+    for (int i = 0; i < 1000; ++i) changes += view.addFrame(r.frame(view.scale())) ? 1 : 0;
     EXPECT_EQ(changes, 0) << c.fixed << " + " << c.full;
   }
+}
+
+TEST(ViewScale, FramesThatOftenRunSlowHoldTheScaleDownThoughTheMedianHasRoom) {
+  // Every fourth frame costs twice as much: the median alone would let the view grow to full size here,
+  // but then a quarter of the frames would pass the budget for slow ones.
+  struct Spiky {
+    double fixed, full;
+    int n = 0;
+    double frame(float scale) {
+      const double t = fixed + full * scale * scale;
+      return (n++ % 4 == 0) ? t * 2 : t;
+    }
+  };
+  ViewScale::Settings s;
+  ViewScale view(s);
+  Spiky r{3, 5};
+  const auto slowAt = [&](float scale) { return (r.fixed + r.full * scale * scale) * 2; };
+  for (int i = 0; i < 600; ++i) {
+    view.addFrame(r.frame(view.scale()));
+    if (i >= 300) {
+      ASSERT_LE(slowAt(view.scale()), s.slowMs) << "frame " << i;
+    }
+  }
+  EXPECT_LT(view.scale(), s.max) << "the median alone (8 ms at full size) would have grown it";
+  EXPECT_GT(slowAt(view.scale()), s.slowMs * 0.85 - 1) << "held down no further than the slow frames need";
 }
 
 TEST(ViewScale, StaysWithinItsLimitsAndMovesByLimitedSteps) {
@@ -52,7 +79,9 @@ TEST(ViewScale, StaysWithinItsLimitsAndMovesByLimitedSteps) {
 
 TEST(ViewScale, FramesHeldToTheDisplaysRefreshWithinTheBandChangeNothing) {
   ViewScale::Settings s;
-  s.targetMs = 17.5;  // waiting for a 60 Hz display
+  s.targetMs = 17.5;  // waiting for a 60 Hz display, as the window sets it up
+  s.slowMs = 30;      // a slow frame misses a refresh
+  s.start = 0.7f;
   ViewScale view(s);
   for (int i = 0; i < 300; ++i) EXPECT_FALSE(view.addFrame(16.7));
   EXPECT_FLOAT_EQ(view.scale(), s.start);
