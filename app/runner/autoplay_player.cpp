@@ -48,6 +48,11 @@ constexpr float kRememberMonster = 15.0f;
 constexpr float kClearAfter = 4.0f;
 /// The longest run to a hideout he tries, m.
 constexpr float kLongestRun = 25.0f;
+/// A place's exposure counts the standing points this near that see it; each costs as much as this many
+/// metres more of the way there. Doors open and shut, so it is worked out again after kExposureKept s.
+constexpr float kExposedWithin = 10.0f;
+constexpr float kExposureCost = 0.5f;
+constexpr float kExposureKept = 5.0f;
 /// The longest way to a place out of sight he takes, m.
 constexpr float kLongestCover = 10.0f;
 /// Stood out of sight and nothing coming for this long, he goes on, s.
@@ -57,6 +62,10 @@ constexpr float kSafeToGoOn = 2.5f;
 constexpr float kStuck = 0.6f;
 constexpr float kBackOff = 0.6f;
 constexpr int kStuckTries = 4;
+/// A corner of his way counts as reached this near, m. Any further and he cuts it: at the top of a flight,
+/// turning for the next corner before the one by a rail's end, he slid along the rail away from it, turned
+/// back to it, and stood turning between the two for the rest of the night.
+constexpr float kCornerReached = 0.1f;
 /// The building's footprint, m.
 const Vec3 kBuildingSize{34, 0, 16};
 /// Quiet for this long in a hideout, the player comes out, s.
@@ -163,8 +172,11 @@ void AutoplayPlayer::learn() {
       for (float x = 0.5f; x < kBuildingSize.x; x += 1.0f)
         for (float z = 0.5f; z < kBuildingSize.z; z += 1.0f)
           if (const auto hit = NavMesh::get().samplePosition({x, floorY, z}, 0.45f);
-              hit && std::fabs(hit->position.y - floorY) < 0.4f && !inDoorway(hit->position, gm->gameLevel))
+              hit && std::fabs(hit->position.y - floorY) < 0.4f && !inDoorway(hit->position, gm->gameLevel)) {
             standings_.push_back(hit->position);
+            if (static_cast<int>(x) % 2 == 0 && static_cast<int>(z) % 2 == 0)
+              viewers_.push_back(hit->position);
+          }
     lastAt_ = player_->position();
     ready_ = true;
   }
@@ -297,18 +309,42 @@ void AutoplayPlayer::aimAt(Goal goal) {
   noCloserFor_ = 0;
 }
 
+float AutoplayPlayer::exposure(size_t i) {
+  if (exposureAt_.size() != standings_.size()) {
+    exposureAt_.assign(standings_.size(), 0);
+    exposureWhen_.assign(standings_.size(), -1e9f);
+  }
+  // Doors open and shut: what a place shows changes, so it is looked at again after a while.
+  if (clock_ - exposureWhen_[i] < kExposureKept) return exposureAt_[i];
+  const Vec3 head = standings_[i] + Vec3{0, 1.5f, 0};
+  int seenFrom = 0;
+  for (const Vec3& v : viewers_) {
+    if (std::fabs(v.y - standings_[i].y) > 1.0f || distance(v, standings_[i]) > kExposedWithin) continue;
+    const Vec3 eyes = v + Vec3{0, 1.6f, 0};
+    const Vec3 dir = head - eyes;
+    const float len = dir.magnitude();
+    if (len < 0.01f) continue;
+    const auto hit = Physics::raycast(eyes, dir * (1.0f / len), len);
+    if (!hit || hit->distance > len - 0.3f) ++seenFrom;
+  }
+  exposureAt_[i] = static_cast<float>(seenFrom);
+  exposureWhen_[i] = clock_;
+  return exposureAt_[i];
+}
+
 bool AutoplayPlayer::chooseCover(const Vec3& monster, float away) {
   const Transform* p = player_.get();
   if (!p) return false;
   const Vec3 from = p->position();
   const Vec3 eyes = monster + Vec3{0, 1.6f, 0};
-  float best = kLongestCover;
+  float best = 1e9f;
   bool found = false;
   NavPath way;
-  for (const Vec3& at : standings_) {
+  for (size_t i = 0; i < standings_.size(); ++i) {
+    const Vec3& at = standings_[i];
     const float straight = distance(at, from);
     if (isShut(at)) continue;
-    if (std::fabs(at.y - from.y) > 1.0f || straight > best) continue;
+    if (std::fabs(at.y - from.y) > 1.0f || straight > kLongestCover || straight > best) continue;
     // Out of its sight: something solid between its eyes and his head there.
     const Vec3 head = at + Vec3{0, 1.5f, 0};
     const Vec3 dir = head - eyes;
@@ -318,8 +354,9 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away) {
     if (!hit || hit->distance > len - 0.3f) continue;
     if (NavMesh::get().findPath(from, at, way, NavDoorRule::StopAtClosed) != NavPathStatus::Complete)
       continue;
-    const float run = way.length();
-    if (run >= best || passesMonster(way.corners, 2.5f)) continue;
+    // A place seen from much of the floor around is one a monster walking by looks into.
+    const float run = way.length() + kExposureCost * exposure(i);
+    if (way.length() > kLongestCover || run >= best || passesMonster(way.corners, 2.5f)) continue;
     best = run;
     found = true;
     target_ = at;
@@ -467,7 +504,7 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
       &cut);
   Vec3 next = target;
   for (const Vec3& c : path_.corners)
-    if (distance(Vec3{c.x, from.y, c.z}, from) > 0.35f) {
+    if (distance(Vec3{c.x, from.y, c.z}, from) > kCornerReached) {
       next = c;
       break;
     }
@@ -510,6 +547,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
     release();
     return;
   }
+  clock_ += dt;
   learn();
   if (!ready_) return;
   closePrompts();
@@ -596,13 +634,13 @@ void AutoplayPlayer::beforeFrame(float dt) {
     }
   }
 
-  // A monster about and near, not yet coming for him: out of its sight (else into a hideout) while it is
+  // A monster about and near, not yet coming for him: into a hideout (else out of its sight) while it is
   // beyond earshot; within earshot every step would tell it where he is, so he stands still till it goes.
   if (threat.known && !threat.danger && threat.distance < kKeepAway && threat.distance > kEarshot &&
       goal_ != Goal::Hide && goal_ != Goal::Cover &&
       (goal_ == Goal::None || passesMonster(path_.corners, kEarshot, kLookAhead)) &&
-      !chooseCover(threat.at, kEarshot + 1.0f))
-    chooseHideout(threat.at);
+      !chooseHideout(threat.at))
+    chooseCover(threat.at, kEarshot + 1.0f);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
   if (threat.known && !threat.danger && threat.distance < kEarshot && (!running || !threat.seen)) {
     release();

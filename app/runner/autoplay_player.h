@@ -6,10 +6,11 @@
 // with its own eyes, the doors it has found locked, the monsters it has seen or is near enough to hear. It
 // explores room by room, picks up the keys it sees, tries again the doors it found locked once it has a new
 // key, and walks into the exit. Every step is loud to a monster within its hearing, so near an awake one it
-// keeps its ways clear of it and waits out of its sight (or in a hideout) before it comes within earshot,
-// stands still within earshot while unseen, gets out of its sight when one looks its way, hides when one
-// chases it, and leaves the hideout once none has been near for a while or before sitting long enough to be
-// found. A monster standing with its brain off is part of the room until its greeting starts.
+// keeps its ways clear of it and waits in a hideout (or out of its sight, where little of the floor sees him)
+// before it comes within earshot, stands still within earshot while unseen, gets out of its sight when one
+// looks its way, hides when one chases it, and leaves the hideout once none has been near for a while or
+// before sitting long enough to be found. A monster standing with its brain off is part of the room until its
+// greeting starts.
 
 #include <optional>
 #include <string>
@@ -85,6 +86,14 @@ class AutoplayPlayer {
   std::vector<Spot> rooms_;
   /// Points of the walkable floor on a metre's grid, where he may stand out of a monster's sight.
   std::vector<Vec3> standings_;
+  /// Every fourth of them, where a monster may stand and look.
+  std::vector<Vec3> viewers_;
+  /// How many viewers see standing point `i` (worked out again after a few seconds).
+  float exposure(size_t i);
+  std::vector<float> exposureAt_;
+  std::vector<float> exposureWhen_;
+  /// Seconds of play so far.
+  float clock_ = 0;
   /// Seconds at cover with nothing coming for him.
   float safeFor_ = 0;
   /// Running to a hideout or cover: the nearest he has come to it (m), and how long since he came nearer (s).

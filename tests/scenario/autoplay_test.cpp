@@ -31,12 +31,16 @@ class AutoplayScenario : public BuildingScenario {
     int frames = 0;
     int keys = 0;
     Vec3 at;
+    /// The lowest the player's feet came, m.
+    float lowest = 1e9f;
   };
 
   /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
   /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0). Without `wakeUps` the building's
-  /// wake-up volumes are switched off: its own monsters never wake.
-  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0, bool wakeUps = true) {
+  /// wake-up volumes are switched off: its own monsters never wake. With `from`, the player starts there,
+  /// facing -x.
+  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0, bool wakeUps = true,
+             const Vec3* from = nullptr) {
     // A first night: no tutorial prompt seen yet, whatever an earlier run of this test stored.
     Settings::deleteAll();
     Random::seed(seed);
@@ -46,6 +50,7 @@ class AutoplayScenario : public BuildingScenario {
       for (SceneObject* root : World::get().allRoots())
         for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
           w->gameObject().setActive(false);
+    if (from) placePlayer(*from, 270);
     runner::AutoplayPlayer bot;
     Night night;
     const int frames = static_cast<int>(seconds * 60);
@@ -58,6 +63,7 @@ class AutoplayScenario : public BuildingScenario {
       for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
         if (const game::GameEvent* e = game::EventLog::find(s); e && e->kind == game::GameEventKind::KeyTaken)
           ++night.keys;
+      night.lowest = std::min(night.lowest, find("Player")->transform().position().y);
       if (night.outcome != game::GameManager::Outcome::Playing) break;
       if (untilKeys > 0 && night.keys >= untilKeys) break;
     }
@@ -104,6 +110,16 @@ TEST_F(AutoplayScenario, AsleepMonstersLeaveItTheNightAndADoorFoundLockedBeforeI
   EXPECT_TRUE(std::any_of(lockedFirst.begin(), lockedFirst.end(), [&](const std::string& door) {
     return std::find(unlocked.begin(), unlocked.end(), door) != unlocked.end() && door != unlocked.back();
   })) << "an inner door found locked before the first key, unlocked later";
+}
+
+TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
+  // Level 2 begins by heading for the exit on the floor below. Just by the rail's end at the top of the
+  // flight the way turns twice within a few centimetres: cutting the first corner had him slide along the
+  // rail, turn back, and stand turning there all night.
+  const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
+  const Night night = play(2, 1, false, 15, 0, false, &byTheRail);
+  EXPECT_LT(night.lowest, 4.5f) << "still upstairs, at " << night.at.x << ", " << night.at.y << ", "
+                                << night.at.z;
 }
 
 }  // namespace
