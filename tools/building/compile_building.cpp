@@ -353,6 +353,28 @@ Json bedTop(float height) {
        part("Head", top + 0.2f, -0.41f, vec(0.9f, 0.4f, 0.04f), material("#7c7f80", "metal"))});
 }
 
+/// A bed's frame on its legs, with the mattress, pillow and head over it, in the space of the hideout's body
+/// (its origin half `height` up).
+Json bedFrame(float height, const Json& mat) {
+  const float half = height * 0.5f;
+  constexpr float kFrame = 0.1f, kLeg = 0.05f;
+  auto box = [&](const std::string& name, float x, float y, float z, Json size) {
+    return Json{{"name", name},
+                {"transform", {{"position", vec(x, y, z)}}},
+                {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", size}}})}};
+  };
+  Json parts = bedTop(height);
+  parts.push_back(box("Frame", 0, half - kFrame * 0.5f, 0, vec(0.9f, kFrame, 0.8f)));
+  const float legHeight = height - kFrame;
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i % 2 ? 1.0f : -1.0f) * (0.45f - kLeg * 0.5f);
+    const float z = (i / 2 ? 1.0f : -1.0f) * (0.4f - kLeg * 0.5f);
+    parts.push_back(
+        box("Leg" + std::to_string(i + 1), x, -half + legHeight * 0.5f, z, vec(kLeg, legHeight, kLeg)));
+  }
+  return parts;
+}
+
 /// A wardrobe or locker with a leaf, or a bed to lie under: its volume, its paths in and out and its
 /// furniture.
 Json hideout(const Building& b, const Hideout& h) {
@@ -402,15 +424,14 @@ Json hideout(const Building& b, const Hideout& h) {
   }
   if (h.nearestDoor >= 0) script["nearestDoor"] = "@" + b.doors[static_cast<size_t>(h.nearestDoor)].id;
   const Json mat = material(h.withLeaves ? "#4b3a2c" : "#6a6660", h.withLeaves ? "wood" : "metal");
-  // The body blocks walking; the player passes into it only along the paths.
+  // The body blocks walking; the player passes into it only along the paths. A wardrobe is one closed box;
+  // a bed stands on four legs, with the space under it open, where the player lies.
+  Json body = Json::array({{{"type", "NavSurface"}, {"kind", "Blocker"}, {"size", vec(0.9f, height, 0.8f)}}});
+  if (h.withLeaves)
+    body.push_back({{"type", "MeshRenderer"}, {"material", mat}, {"size", vec(0.9f, height, 0.8f)}});
   children.push_back(
-      {{"name", "Body"},
-       {"transform", {{"position", vec(0, height * 0.5f, -0.05f)}}},
-       {"components",
-        Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", vec(0.9f, height, 0.8f)}},
-                     {{"type", "NavSurface"}, {"kind", "Blocker"}, {"size", vec(0.9f, height, 0.8f)}}})}});
-  // A bed to lie under shows its mattress and pillow over the frame.
-  if (!h.withLeaves) children.back()["children"] = bedTop(height);
+      {{"name", "Body"}, {"transform", {{"position", vec(0, height * 0.5f, -0.05f)}}}, {"components", body}});
+  if (!h.withLeaves) children.back()["children"] = bedFrame(height, mat);
   if (h.withLeaves) children.push_back(hideoutLeaf("Leaf", leafId, 0, 0.38f, height));
   return {{"name", h.id},
           {"tag", "Hideout"},
