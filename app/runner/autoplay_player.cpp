@@ -432,18 +432,14 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
       return;
     }
   }
-  // The nearest room not yet looked into.
-  std::vector<Spot*> candidates;
-  for (Spot& s : rooms_)
-    if (!s.visited) candidates.push_back(&s);
-  std::sort(candidates.begin(), candidates.end(),
-            [&](const Spot* a, const Spot* b) { return distance(a->at, from) < distance(b->at, from); });
-  for (size_t i = 0; i < candidates.size() && i < 10; ++i) {
+  // The nearest room not yet looked into, by the way there. Every one is weighed: the nearest as the crow
+  // flies lie on his own floor, and the rooms of a floor below, all still to see, were often not among them.
+  for (const Spot& s : rooms_) {
     float len = 0;
-    if (wayLength(candidates[i]->at, len) && len < best) {
+    if (!s.visited && wayLength(s.at, len) && len < best) {
       best = len;
       goal_ = Goal::Explore;
-      target_ = candidates[i]->at;
+      target_ = s.at;
     }
   }
   if (goal_ == Goal::None && !rooms_.empty()) {
