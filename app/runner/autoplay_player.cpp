@@ -72,6 +72,8 @@ const Vec3 kBuildingSize{34, 0, 16};
 constexpr float kQuietToLeave = 3.0f;
 /// Sitting longer than this is asking to be found, s (the game's own death text warns of it).
 constexpr float kLongestSit = 10.0f;
+/// No walkable place lies further than this from a spot of his map of places to look into, m.
+constexpr float kSpotSpacing = 4.5f;
 /// Keys are seen within this, m.
 constexpr float kKeySight = 9.0f;
 /// His ways keep this far from where an awake monster was last seen or heard, m.
@@ -177,6 +179,14 @@ void AutoplayPlayer::learn() {
             if (static_cast<int>(x) % 2 == 0 && static_cast<int>(z) % 2 == 0)
               viewers_.push_back(hit->position);
           }
+    // And a spot wherever the floor lies further than kSpotSpacing from every spot: rooms entered through an
+    // opening rather than a door of their own, and the far ends of large ones.
+    for (const Vec3& at : standings_) {
+      const bool covered = std::any_of(rooms_.begin(), rooms_.end(), [&](const Spot& s) {
+        return std::fabs(s.at.y - at.y) < 1.5f && distance(s.at, at) < kSpotSpacing;
+      });
+      if (!covered) rooms_.push_back({at});
+    }
     lastAt_ = player_->position();
     ready_ = true;
   }
