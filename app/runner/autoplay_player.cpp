@@ -444,9 +444,18 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   }
   // The nearest room not yet looked into, by the way there. Every one is weighed: the nearest as the crow
   // flies lie on his own floor, and the rooms of a floor below, all still to see, were often not among them.
-  for (const Spot& s : rooms_) {
+  // Nearest as the crow flies first: a way is never shorter, so the search stops at the first spot that
+  // lies further off than the best way found.
+  std::vector<const Spot*> candidates;
+  for (const Spot& s : rooms_)
+    if (!s.visited) candidates.push_back(&s);
+  std::sort(candidates.begin(), candidates.end(),
+            [&](const Spot* a, const Spot* b) { return distance(a->at, from) < distance(b->at, from); });
+  for (const Spot* c : candidates) {
+    const Spot& s = *c;
+    if (distance(s.at, from) >= best) break;
     float len = 0;
-    if (!s.visited && wayLength(s.at, len) && len < best) {
+    if (wayLength(s.at, len) && len < best) {
       best = len;
       goal_ = Goal::Explore;
       target_ = s.at;
