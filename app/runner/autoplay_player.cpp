@@ -442,10 +442,10 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
       return;
     }
   }
-  // The nearest room not yet looked into, by the way there. Every one is weighed: the nearest as the crow
-  // flies lie on his own floor, and the rooms of a floor below, all still to see, were often not among them.
-  // Nearest as the crow flies first: a way is never shorter, so the search stops at the first spot that
-  // lies further off than the best way found.
+  // The nearest room not yet looked into, by the way there (the nearest as the crow flies lie on his own
+  // floor; a floor below, all still to see, would never come first). Spots are weighed nearest as the crow
+  // flies first, and since a way is never shorter, the search stops at the first one further off than the
+  // best way found.
   std::vector<const Spot*> candidates;
   for (const Spot& s : rooms_)
     if (!s.visited) candidates.push_back(&s);

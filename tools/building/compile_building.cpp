@@ -340,11 +340,16 @@ Json hideoutLeaf(const char* name, const std::string& id, float faceYaw, float z
 
 /// What lies on a bed's frame of `height`, in the frame's space (its centre): mattress, pillow, head board
 /// (at its back: the player slips under it from the front).
+/// One drawn box of a piece, placed in its parent's space.
+Json drawnBox(const std::string& name, float x, float y, float z, Json size, const Json& mat) {
+  return Json{{"name", name},
+              {"transform", {{"position", vec(x, y, z)}}},
+              {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", size}}})}};
+}
+
 Json bedTop(float height) {
   auto part = [](const char* name, float y, float z, Json size, const Json& mat) {
-    return Json{{"name", name},
-                {"transform", {{"position", vec(0, y, z)}}},
-                {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", size}}})}};
+    return drawnBox(name, 0, y, z, std::move(size), mat);
   };
   const float top = height * 0.5f;
   return Json::array(
@@ -359,9 +364,7 @@ Json bedFrame(float height, const Json& mat) {
   const float half = height * 0.5f;
   constexpr float kFrame = 0.1f, kLeg = 0.05f;
   auto box = [&](const std::string& name, float x, float y, float z, Json size) {
-    return Json{{"name", name},
-                {"transform", {{"position", vec(x, y, z)}}},
-                {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", size}}})}};
+    return drawnBox(name, x, y, z, std::move(size), mat);
   };
   Json parts = bedTop(height);
   parts.push_back(box("Frame", 0, half - kFrame * 0.5f, 0, vec(0.9f, kFrame, 0.8f)));
