@@ -35,17 +35,22 @@ constexpr float kHearing = 12.0f;
 constexpr float kHideWithin = 6.0f;
 /// Heard, not seen, this near (through a wall, round a corner) it is a danger all the same, m.
 constexpr float kHeardTooNear = 3.5f;
-/// Every step is loud, and an awake monster hears one this near (its hearing is 7 to 8 m): within this he
-/// stands still unless it comes for him, m.
-constexpr float kEarshot = 8.5f;
-/// An awake monster nearer than this, he goes and hides before it comes within earshot, m.
-constexpr float kKeepAway = 12.0f;
+/// Every step is loud, and an awake monster hears one as far as its hearing reaches (he knows how far each
+/// one hears, as a player who has met it does): within that and this much more he stands still unless it
+/// comes for him, m.
+constexpr float kEarshotMargin = 0.5f;
+/// An awake monster nearer than its earshot and this much more, he goes and hides before it comes within
+/// earshot, m.
+constexpr float kKeepAwayMargin = 3.5f;
 /// A monster facing him in plain sight this near sees him too, m.
 constexpr float kFacedWithin = 20.0f;
 /// An awake monster seen or heard is kept in mind this long: he keeps his ways clear of it, s.
 constexpr float kRememberMonster = 15.0f;
 /// Not seen or heard for this long, a monster's last place no longer closes his ways, s.
 constexpr float kClearAfter = 4.0f;
+/// His walking speed, m/s; a monster running at him along a straight line catches him this near, m.
+constexpr float kWalkSpeed = 4.0f;
+constexpr float kCaughtWithin = 1.5f;
 /// The longest run to a hideout he tries, m.
 constexpr float kLongestRun = 25.0f;
 /// A place's exposure counts the standing points this near that see it; each costs as much as this many
@@ -53,8 +58,10 @@ constexpr float kLongestRun = 25.0f;
 constexpr float kExposedWithin = 10.0f;
 constexpr float kExposureCost = 0.5f;
 constexpr float kExposureKept = 5.0f;
-/// The longest way to a place out of sight he takes, m.
+/// The longest way to a place out of sight he takes, m; chased with nowhere nearer, he runs as far as
+/// kLongestFlight, up or down the stairs too.
 constexpr float kLongestCover = 10.0f;
+constexpr float kLongestFlight = 18.0f;
 /// Stood out of sight and nothing coming for this long, he goes on, s.
 constexpr float kSafeToGoOn = 2.5f;
 /// Walking and not moving this long he is stuck, s; he steps back and aside for kBackOff s, up to
@@ -76,8 +83,8 @@ constexpr float kLongestSit = 10.0f;
 constexpr float kSpotSpacing = 4.5f;
 /// Keys are seen within this, m.
 constexpr float kKeySight = 9.0f;
-/// His ways keep this far from where an awake monster was last seen or heard, m.
-constexpr float kKeepClear = 9.0f;
+/// His ways keep this much further than its earshot from where an awake monster was last seen or heard, m.
+constexpr float kKeepClearMargin = 0.5f;
 /// How far along a way he looks for a monster in it: further on it will have walked elsewhere, m.
 constexpr float kLookAhead = 10.0f;
 
@@ -248,11 +255,15 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
         threat.seen = seen;
         threat.distance = d;
         threat.at = at;
+        threat.earshot = m->noticeSoundDistance + kEarshotMargin;
+        threat.chaseSpeed = m->chaseSpeed;
       }
     }
   }
   if (threat.known) {
     lastMonster_ = threat.at;
+    lastEarshot_ = threat.earshot;
+    lastChaseSpeed_ = threat.chaseSpeed;
     sinceMonster_ = 0;
   }
   return threat;
@@ -279,7 +290,31 @@ bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margi
   return false;
 }
 
-bool AutoplayPlayer::chooseHideout(const Vec3& monster) {
+bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monster) const {
+  const Transform* p = player_.get();
+  if (!p) return true;
+  Vec3 at = p->position();
+  Vec3 m = monster;
+  constexpr float kTick = 0.1f;
+  for (const Vec3& to : corners) {
+    for (;;) {
+      const Vec3 leg = to - at;
+      const float left = leg.magnitude();
+      if (left < 1e-3f) break;
+      const float step = std::min(left, kWalkSpeed * kTick);
+      at = at + leg * (step / left);
+      // It runs straight at where he is now: through walls, so never slower than it really is.
+      const Vec3 chase = at - m;
+      const float gap = chase.magnitude();
+      if (gap < kCaughtWithin) return false;
+      m = m + chase * (std::min(gap, lastChaseSpeed_ * step / kWalkSpeed) / gap);
+      if (distance(at, m) < kCaughtWithin) return false;
+    }
+  }
+  return true;
+}
+
+bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased) {
   const Transform* p = player_.get();
   const game::HideoutManager* hm = game::HideoutManager::Instance();
   if (!p || !hm) return false;
@@ -298,9 +333,13 @@ bool AutoplayPlayer::chooseHideout(const Vec3& monster) {
           NavPathStatus::Complete)
         continue;
       const float len = way.length();
-      // There before the monster (it runs a little faster than he does), and not past it.
-      if (len >= best || distance(front, monster) < 0.8f * len + 2.0f) continue;
-      if (passesMonster(way.corners, 2.5f) && len > 2.0f) continue;
+      // There before the monster: one that runs at him must not catch him on the way; one that does not yet,
+      // must not get there first (it runs a little faster than he does), nor stand in his way.
+      if (len >= best) continue;
+      if (chased ? !outruns(way.corners, monster)
+                 : distance(front, monster) < 0.8f * len + 2.0f ||
+                       (passesMonster(way.corners, 2.5f) && len > 2.0f))
+        continue;
       best = len;
       found = true;
       target_ = front;
@@ -342,7 +381,7 @@ float AutoplayPlayer::exposure(size_t i) {
   return exposureAt_[i];
 }
 
-bool AutoplayPlayer::chooseCover(const Vec3& monster, float away) {
+bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, bool flight) {
   const Transform* p = player_.get();
   if (!p) return false;
   const Vec3 from = p->position();
@@ -354,7 +393,8 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away) {
     const Vec3& at = standings_[i];
     const float straight = distance(at, from);
     if (isShut(at)) continue;
-    if (std::fabs(at.y - from.y) > 1.0f || straight > kLongestCover || straight > best) continue;
+    const float reach = flight ? kLongestFlight : kLongestCover;
+    if (std::fabs(at.y - from.y) > (flight ? 3.5f : 1.0f) || straight > reach || straight > best) continue;
     // Out of its sight: something solid between its eyes and his head there.
     const Vec3 head = at + Vec3{0, 1.5f, 0};
     const Vec3 dir = head - eyes;
@@ -366,7 +406,9 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away) {
       continue;
     // A place seen from much of the floor around is one a monster walking by looks into.
     const float run = way.length() + kExposureCost * exposure(i);
-    if (way.length() > kLongestCover || run >= best || passesMonster(way.corners, 2.5f)) continue;
+    if (way.length() > reach || run >= best || passesMonster(way.corners, 2.5f) ||
+        (chased && !outruns(way.corners, monster)))
+      continue;
     best = run;
     found = true;
     target_ = at;
@@ -408,7 +450,7 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
     NavDoorway* cut = nullptr;
     const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
     if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
-    if (keepClear && passesMonster(path.corners, kKeepClear, kLookAhead)) return false;
+    if (keepClear && passesMonster(path.corners, lastEarshot_ + kKeepClearMargin, kLookAhead)) return false;
     if (status == NavPathStatus::Cut)
       for (const LockedDoor& d : lockedDoors_)
         if (d.door && d.door->doorway.get() == cut && keysTaken_ <= d.keysThen) return false;
@@ -578,7 +620,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
   if (hiding) {
     release();
     hiddenFor_ += dt;
-    quietFor_ = threat.danger || (threat.known && threat.distance < kEarshot) ? 0 : quietFor_ + dt;
+    quietFor_ = threat.danger || (threat.known && threat.distance < threat.earshot) ? 0 : quietFor_ + dt;
     // Out once it has been quiet a while; before sitting long enough to be found, unless it stands by.
     const bool quiet = quietFor_ > kQuietToLeave;
     const bool late = hiddenFor_ > kLongestSit && threat.distance > 4.0f;
@@ -601,9 +643,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
     // Chased: into a hideout, else out of its sight. Only looked at: out of its sight, else a hideout.
     const bool chased = threat.chasing || threat.distance < kHeardTooNear;
     if (chased && goal_ != Goal::Hide) {
-      if (!chooseHideout(threat.at) && goal_ != Goal::Cover) chooseCover(threat.at, kHideWithin);
+      if (!chooseHideout(threat.at, threat.chasing) && goal_ != Goal::Cover &&
+          !chooseCover(threat.at, kHideWithin, threat.chasing))
+        chooseCover(threat.at, kHideWithin, threat.chasing, true);
     } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
-      if (!chooseCover(threat.at, kHideWithin)) chooseHideout(threat.at);
+      if (!chooseCover(threat.at, kHideWithin, false)) chooseHideout(threat.at, false);
     }
   }
   if (goal_ == Goal::Hide) {
@@ -626,12 +670,14 @@ void AutoplayPlayer::beforeFrame(float dt) {
       noCloserFor_ = 0;
       if (threat.danger) {
         shut_.push_back(target_);
-        if (!chooseHideout(threat.at)) chooseCover(threat.at, kHideWithin);
+        if (!chooseHideout(threat.at, threat.chasing)) chooseCover(threat.at, kHideWithin, threat.chasing);
       }
     }
   }
   if (goal_ == Goal::Cover) {
-    safeFor_ = threat.danger || (threat.known && threat.distance < kKeepAway) ? 0 : safeFor_ + dt;
+    safeFor_ = threat.danger || (threat.known && threat.distance < threat.earshot + kKeepAwayMargin)
+                   ? 0
+                   : safeFor_ + dt;
     if (safeFor_ > kSafeToGoOn) {
       goal_ = Goal::None;
       safeFor_ = 0;
@@ -640,7 +686,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
       if (threat.danger && (threat.chasing || threat.seen)) {
         shut_.push_back(target_);
         goal_ = Goal::None;
-        if (!chooseHideout(threat.at)) chooseCover(threat.at, kHideWithin);
+        if (!chooseHideout(threat.at, threat.chasing)) chooseCover(threat.at, kHideWithin, threat.chasing);
       }
       if (goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
         release();
@@ -651,13 +697,13 @@ void AutoplayPlayer::beforeFrame(float dt) {
 
   // A monster about and near, not yet coming for him: into a hideout (else out of its sight) while it is
   // beyond earshot; within earshot every step would tell it where he is, so he stands still till it goes.
-  if (threat.known && !threat.danger && threat.distance < kKeepAway && threat.distance > kEarshot &&
-      goal_ != Goal::Hide && goal_ != Goal::Cover &&
-      (goal_ == Goal::None || passesMonster(path_.corners, kEarshot, kLookAhead)) &&
-      !chooseHideout(threat.at))
-    chooseCover(threat.at, kEarshot + 1.0f);
+  if (threat.known && !threat.danger && threat.distance < threat.earshot + kKeepAwayMargin &&
+      threat.distance > threat.earshot && goal_ != Goal::Hide && goal_ != Goal::Cover &&
+      (goal_ == Goal::None || passesMonster(path_.corners, threat.earshot, kLookAhead)) &&
+      !chooseHideout(threat.at, false))
+    chooseCover(threat.at, threat.earshot + 1.0f, false);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
-  if (threat.known && !threat.danger && threat.distance < kEarshot && (!running || !threat.seen)) {
+  if (threat.known && !threat.danger && threat.distance < threat.earshot && (!running || !threat.seen)) {
     release();
     return;
   }

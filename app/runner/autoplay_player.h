@@ -60,13 +60,21 @@ class AutoplayPlayer {
     bool seen = false;
     float distance = 1e9f;
     Vec3 at;
+    /// Within this its hearing tells it where he is, m.
+    float earshot = 0;
+    /// How fast it runs at him, m/s.
+    float chaseSpeed = 0;
   };
   Threat perceive();
   /// The nearest hideout he can reach by open ways before the monster at `monster`; false if none.
-  bool chooseHideout(const Vec3& monster);
+  /// `chased`: it runs at him.
+  bool chooseHideout(const Vec3& monster, bool chased);
   /// The nearest place out of sight of the monster at `monster` and at least `away` metres from it, by open
-  /// ways; false if none.
-  bool chooseCover(const Vec3& monster, float away);
+  /// ways; false if none. A `flight` looks further, on the floors above and below too.
+  bool chooseCover(const Vec3& monster, float away, bool chased, bool flight = false);
+  /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
+  /// straight at him, catches him on it.
+  bool outruns(const std::vector<Vec3>& corners, const Vec3& monster) const;
   /// Whether the first `ahead` metres of a way through `corners` pass within `margin` of a monster last
   /// known at `lastMonster_`.
   bool passesMonster(const std::vector<Vec3>& corners, float margin, float ahead = 1e9f) const;
@@ -120,6 +128,8 @@ class AutoplayPlayer {
   float quietFor_ = 0;
   /// Where and how long ago (s) an awake monster was last seen or heard.
   Vec3 lastMonster_;
+  float lastEarshot_ = 0;
+  float lastChaseSpeed_ = 4.5f;
   float sinceMonster_ = 1e9f;
   float hiddenFor_ = 0;
   float stoodFor_ = 0;
