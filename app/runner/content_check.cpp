@@ -289,6 +289,7 @@ struct RoomMap {
   std::vector<Door> doors;
   std::vector<std::pair<int, int>> backWays;  // from a hideout's entry room into a room it lets out into
   std::vector<Spot> spots;
+  std::vector<int> hideoutRooms;          // the room each hideout is entered from
   std::map<int, std::vector<int>> exits;  // level -> rooms
 };
 
@@ -305,6 +306,7 @@ RoomMap roomMap(const Levels& lv, const std::vector<DoorScript*>& allDoors) {
   for (DoorScript* d : allDoors)
     if (auto sides = lv.doorSides.find(d); sides != lv.doorSides.end())
       map.doors.push_back({d, room(sides->second.first), room(sides->second.second)});
+  for (const HideoutWay& way : lv.hideoutWays) map.hideoutRooms.push_back(room(way.entry));
   for (const HideoutWay& way : lv.hideoutWays)
     for (int exit : way.exits)
       if (room(way.entry) >= 0 && room(exit) >= 0 && room(way.entry) != room(exit))
@@ -458,6 +460,23 @@ void provePlacement(const RoomMap& map, int level, const Placement& placement,
   }
 }
 
+/// A key spot in a room with one way out has a hideout in that room: a player chased in there while taking
+/// the key has nowhere else to go.
+void checkDeadEnds(Check& check, const RoomMap& map) {
+  std::vector<int> waysOut(static_cast<size_t>(map.rooms), 0);
+  for (const RoomMap::Door& d : map.doors)
+    for (int r : {d.a, d.b})
+      if (r >= 0 && d.a != d.b) ++waysOut[static_cast<size_t>(r)];
+  for (const auto& [from, to] : map.backWays) ++waysOut[static_cast<size_t>(from)];
+  for (const RoomMap::Spot& s : map.spots) {
+    if (s.room < 0 || waysOut[static_cast<size_t>(s.room)] > 1) continue;
+    if (std::find(map.hideoutRooms.begin(), map.hideoutRooms.end(), s.room) != map.hideoutRooms.end())
+      continue;
+    check.fail(s.spot->gameObject().path(),
+               "a key spot in a room with one way out and no hideout: a player chased in there is caught");
+  }
+}
+
 /// Every key placement of every level, enumerated: on each floor in play every card spot the placement may
 /// choose, with every normal spot it may choose for it. Each is locked by the placement's own code and
 /// proved (provePlacement).
@@ -472,6 +491,7 @@ void checkLevels(Check& check, Levels& lv, game::DoorsManager& doors, game::Keys
     for (const auto& d : *list)
       if (d) allDoors.push_back(d.get());
   const RoomMap map = roomMap(lv, allDoors);
+  checkDeadEnds(check, map);
   // What the scene says before any placement, to go back to before each one.
   struct DoorState {
     bool locked, lockedForever;

@@ -90,6 +90,11 @@ TEST(ContentCheck, BrokenContentFailsWithAMessageNamingTheProblem) {
          });
        },
        "floor2/door2_23_7: level 2 can be won with this door shut"},
+      {"the wardrobe taken out of the store room at the corridor's end",
+       [](const fs::path& plans) {
+         editPlan(plans / "floor2.txt", [](std::string& plan) { setCell(plan, 26, 12, 'w', '.'); });
+       },
+       "FAIL floor2/key2_24_13: a key spot in a room with one way out and no hideout"},
       {"a second door into a card room",
        [](const fs::path& plans) {
          // From the room of key2_9_1 into the card room of key2_13_4, which has a door of its own.
