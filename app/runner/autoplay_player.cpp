@@ -81,6 +81,8 @@ constexpr float kQuietToLeave = 3.0f;
 constexpr float kLongestSit = 10.0f;
 /// No walkable place lies further than this from a spot of his map of places to look into, m.
 constexpr float kSpotSpacing = 4.5f;
+/// Keys each floor in play holds for the player: the one that opens its inner door, the card for its exit.
+constexpr int kKeysPerFloor = 2;
 /// Keys are seen within this, m.
 constexpr float kKeySight = 9.0f;
 /// His ways keep this much further than its earshot from where an awake monster was last seen or heard, m.
@@ -472,11 +474,14 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
     }
   }
   if (goal_ != Goal::None) return;
-  // The exit, once a way there is not known to be locked.
+  // The exit, once he holds every key of the night (each floor in play locks the way on with two: before
+  // that, a walk to the exit is a walk to a locked door) and a way there is not known to be locked.
   const char* exitTag = gm->gameLevel == 3   ? game::tags::kLevel3Complete
                         : gm->gameLevel == 2 ? game::tags::kLevel2Complete
                                              : game::tags::kLevel1Complete;
-  if (SceneObject* exit = World::get().findWithTag(exitTag)) {
+  SceneObject* exit =
+      keysTaken_ >= kKeysPerFloor * gm->gameLevel ? World::get().findWithTag(exitTag) : nullptr;
+  if (exit) {
     float len = 0;
     if (wayLength(exit->transform().position(), len)) {
       goal_ = Goal::Exit;
