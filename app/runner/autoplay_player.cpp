@@ -204,11 +204,13 @@ void AutoplayPlayer::learn() {
   const Vec3 eyes = head_ ? head_->position() : p->position() + Vec3{0, 1.6f, 0};
   for (Spot& s : rooms_)
     if (!s.visited && distance(s.at, p->position()) < 1.5f) s.visited = true;
-  // Keys in plain sight.
+  // Keys in plain sight, and the keys in his hand.
   if (const game::KeysManager* keys = game::KeysManager::Instance()) {
+    keysTaken_ = 0;
     for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0}) {
       for (const Ref<game::KeyScript>& k : *floor) {
         game::KeyScript* key = k.get();
+        if (key && key->isPickedUp()) ++keysTaken_;
         if (!key || !key->gameObject().activeInHierarchy() || key->isPickedUp()) continue;
         if (std::find(seenKeys_.begin(), seenKeys_.end(), k) != seenKeys_.end()) continue;
         const Vec3 at = key->transform().position();
@@ -643,7 +645,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
     release();
     return;
   }
-  if (shown("PickBtn") && tap("PickBtn")) ++keysTaken_;
+  if (shown("PickBtn")) tap("PickBtn");
   if (threat.danger) {
     // Chased: into a hideout, else out of its sight. Only looked at: out of its sight, else a hideout.
     const bool chased = threat.chasing || threat.distance < kHeardTooNear;

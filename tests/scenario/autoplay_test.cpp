@@ -38,9 +38,9 @@ class AutoplayScenario : public BuildingScenario {
   /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
   /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0). Without `wakeUps` the building's
   /// wake-up volumes are switched off: its own monsters never wake. With `from`, the player starts there,
-  /// facing -x.
+  /// facing -x. With `keysInHand` he starts with every key of the night picked up.
   Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0, bool wakeUps = true,
-             const Vec3* from = nullptr) {
+             const Vec3* from = nullptr, bool keysInHand = false) {
     // A first night: no tutorial prompt seen yet, whatever an earlier run of this test stored.
     Settings::deleteAll();
     Random::seed(seed);
@@ -51,6 +51,11 @@ class AutoplayScenario : public BuildingScenario {
         for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
           w->gameObject().setActive(false);
     if (from) placePlayer(*from, 270);
+    if (keysInHand)
+      for (const auto* floor : {&game::KeysManager::Instance()->keys2, &game::KeysManager::Instance()->keys1,
+                                &game::KeysManager::Instance()->keys0})
+        for (const Ref<game::KeyScript>& k : *floor)
+          if (k && k->gameObject().activeInHierarchy()) k->PickUp();
     runner::AutoplayPlayer bot;
     Night night;
     const int frames = static_cast<int>(seconds * 60);
@@ -93,9 +98,9 @@ TEST_F(AutoplayScenario, ASeededRunIsRepeatableToTheFrame) {
 }
 
 TEST_F(AutoplayScenario, AsleepMonstersLeaveItTheNightAndADoorFoundLockedBeforeItsKeyIsTriedAgain) {
-  // With this seed it finds the inner door locked, takes its key, finds the exit locked, and must still go
-  // back to the inner door: a door found locked counts as locked only while it holds no key more than then.
-  const Night night = play(1, 1, false, 180, 0, false);
+  // With this seed it finds the inner door locked before it has a key, and must go back to it once it holds
+  // one: a door found locked counts as locked only while it holds no key more than then.
+  const Night night = play(1, 2, false, 180, 0, false);
   ASSERT_EQ(night.outcome, game::GameManager::Outcome::Won) << "after " << night.frames / 60 << " s";
   std::vector<std::string> lockedFirst, unlocked;
   bool keyTaken = false;
@@ -113,11 +118,11 @@ TEST_F(AutoplayScenario, AsleepMonstersLeaveItTheNightAndADoorFoundLockedBeforeI
 }
 
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
-  // Level 2 begins by heading for the exit on the floor below. Just by the rail's end at the top of the
-  // flight the way turns twice within a few centimetres: cutting the first corner had him slide along the
-  // rail, turn back, and stand turning there all night.
+  // With every key in hand, level 2 heads for its exit on the floor below. Just by the rail's end at the top
+  // of the flight the way turns twice within a few centimetres: cutting the first corner had him slide along
+  // the rail, turn back, and stand turning there all night.
   const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
-  const Night night = play(2, 1, false, 15, 0, false, &byTheRail);
+  const Night night = play(2, 1, false, 15, 0, false, &byTheRail, true);
   EXPECT_LT(night.lowest, 4.5f) << "still upstairs, at " << night.at.x << ", " << night.at.y << ", "
                                 << night.at.z;
 }
