@@ -352,6 +352,10 @@ bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased) {
   return found;
 }
 
+bool AutoplayPlayer::shelter(const Threat& threat) {
+  return chooseHideout(threat.at, threat.chasing) || chooseCover(threat.at, kHideWithin, threat.chasing);
+}
+
 bool AutoplayPlayer::isShut(const Vec3& at) const {
   return std::any_of(shut_.begin(), shut_.end(), [&](const Vec3& s) { return distance(s, at) < 0.3f; });
 }
@@ -393,12 +397,13 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
   float best = 1e9f;
   bool found = false;
   NavPath way;
+  const float reach = flight ? kLongestFlight : kLongestCover;
+  const float storeys = flight ? 3.5f : 1.0f;
   for (size_t i = 0; i < standings_.size(); ++i) {
     const Vec3& at = standings_[i];
     const float straight = distance(at, from);
     if (isShut(at)) continue;
-    const float reach = flight ? kLongestFlight : kLongestCover;
-    if (std::fabs(at.y - from.y) > (flight ? 3.5f : 1.0f) || straight > reach || straight > best) continue;
+    if (std::fabs(at.y - from.y) > storeys || straight > reach || straight > best) continue;
     // Out of its sight: something solid between its eyes and his head there.
     const Vec3 head = at + Vec3{0, 1.5f, 0};
     const Vec3 dir = head - eyes;
@@ -409,8 +414,9 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
     if (NavMesh::get().findPath(from, at, way, NavDoorRule::StopAtClosed) != NavPathStatus::Complete)
       continue;
     // A place seen from much of the floor around is one a monster walking by looks into.
-    const float run = way.length() + kExposureCost * exposure(i);
-    if (way.length() > reach || run >= best || passesMonster(way.corners, 2.5f) ||
+    const float length = way.length();
+    const float run = length + kExposureCost * exposure(i);
+    if (length > reach || run >= best || passesMonster(way.corners, 2.5f) ||
         (chased && !outruns(way.corners, monster)))
       continue;
     best = run;
@@ -677,7 +683,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
       noCloserFor_ = 0;
       if (threat.danger) {
         shut_.push_back(target_);
-        if (!chooseHideout(threat.at, threat.chasing)) chooseCover(threat.at, kHideWithin, threat.chasing);
+        shelter(threat);
       }
     }
   }
@@ -693,7 +699,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
       if (threat.danger && (threat.chasing || threat.seen)) {
         shut_.push_back(target_);
         goal_ = Goal::None;
-        if (!chooseHideout(threat.at, threat.chasing)) chooseCover(threat.at, kHideWithin, threat.chasing);
+        shelter(threat);
       }
       if (goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
         release();

@@ -72,6 +72,8 @@ class AutoplayPlayer {
   /// The nearest place out of sight of the monster at `monster` and at least `away` metres from it, by open
   /// ways; false if none. A `flight` looks further, on the floors above and below too.
   bool chooseCover(const Vec3& monster, float away, bool chased, bool flight = false);
+  /// A hideout he reaches before the monster of `threat`, else a place out of its sight; false if neither.
+  bool shelter(const Threat& threat);
   /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
   /// straight at him, catches him on it.
   bool outruns(const std::vector<Vec3>& corners, const Vec3& monster) const;

@@ -306,11 +306,12 @@ RoomMap roomMap(const Levels& lv, const std::vector<DoorScript*>& allDoors) {
   for (DoorScript* d : allDoors)
     if (auto sides = lv.doorSides.find(d); sides != lv.doorSides.end())
       map.doors.push_back({d, room(sides->second.first), room(sides->second.second)});
-  for (const HideoutWay& way : lv.hideoutWays) map.hideoutRooms.push_back(room(way.entry));
-  for (const HideoutWay& way : lv.hideoutWays)
+  for (const HideoutWay& way : lv.hideoutWays) {
+    const int entry = room(way.entry);
+    map.hideoutRooms.push_back(entry);
     for (int exit : way.exits)
-      if (room(way.entry) >= 0 && room(exit) >= 0 && room(way.entry) != room(exit))
-        map.backWays.emplace_back(room(way.entry), room(exit));
+      if (entry >= 0 && room(exit) >= 0 && entry != room(exit)) map.backWays.emplace_back(entry, room(exit));
+  }
   for (const auto& [spot, place] : lv.spotPlace)
     map.spots.push_back({spot, lv.places[static_cast<size_t>(place)].floor, room(place)});
   for (const auto& [level, places] : lv.exitPlaces)

@@ -51,9 +51,8 @@ class AutoplayScenario : public BuildingScenario {
         for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
           w->gameObject().setActive(false);
     if (from) placePlayer(*from, 270);
-    if (keysInHand)
-      for (const auto* floor : {&game::KeysManager::Instance()->keys2, &game::KeysManager::Instance()->keys1,
-                                &game::KeysManager::Instance()->keys0})
+    if (const game::KeysManager* keys = game::KeysManager::Instance(); keys && keysInHand)
+      for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0})
         for (const Ref<game::KeyScript>& k : *floor)
           if (k && k->gameObject().activeInHierarchy()) k->PickUp();
     runner::AutoplayPlayer bot;

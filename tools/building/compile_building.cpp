@@ -338,8 +338,6 @@ Json hideoutLeaf(const char* name, const std::string& id, float faceYaw, float z
           {"children", Json::array({leaf})}};
 }
 
-/// What lies on a bed's frame of `height`, in the frame's space (its centre): mattress, pillow, head board
-/// (at its back: the player slips under it from the front).
 /// One drawn box of a piece, placed in its parent's space.
 Json drawnBox(const std::string& name, float x, float y, float z, Json size, const Json& mat) {
   return Json{{"name", name},
@@ -347,15 +345,14 @@ Json drawnBox(const std::string& name, float x, float y, float z, Json size, con
               {"components", Json::array({{{"type", "MeshRenderer"}, {"material", mat}, {"size", size}}})}};
 }
 
+/// What lies on a bed's frame of `height`, in the frame's space (its centre): mattress, pillow, head board
+/// (at its back: the player slips under it from the front).
 Json bedTop(float height) {
-  auto part = [](const char* name, float y, float z, Json size, const Json& mat) {
-    return drawnBox(name, 0, y, z, std::move(size), mat);
-  };
   const float top = height * 0.5f;
   return Json::array(
-      {part("Mattress", top + 0.06f, 0, vec(0.86f, 0.12f, 0.78f), material("#b9b8ae", "plaster")),
-       part("Pillow", top + 0.16f, -0.24f, vec(0.6f, 0.08f, 0.26f), material("#c9c8be", "plaster")),
-       part("Head", top + 0.2f, -0.41f, vec(0.9f, 0.4f, 0.04f), material("#7c7f80", "metal"))});
+      {drawnBox("Mattress", 0, top + 0.06f, 0, vec(0.86f, 0.12f, 0.78f), material("#b9b8ae", "plaster")),
+       drawnBox("Pillow", 0, top + 0.16f, -0.24f, vec(0.6f, 0.08f, 0.26f), material("#c9c8be", "plaster")),
+       drawnBox("Head", 0, top + 0.2f, -0.41f, vec(0.9f, 0.4f, 0.04f), material("#7c7f80", "metal"))});
 }
 
 /// A bed's frame on its legs, with the mattress, pillow and head over it, in the space of the hideout's body
