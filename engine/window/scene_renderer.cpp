@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
+#include "engine/window/box_mesh.h"
 #include "engine/window/gl_program.h"
 #include "engine/window/texture_cache.h"
 
@@ -17,49 +18,127 @@ namespace nw {
 namespace {
 
 constexpr int kMaxLights = SceneRenderer::kMaxLights;
+/// How far below the eye the torch is held, metres.
+constexpr float kTorchDrop = 0.15f;
+/// Longest side of a box's pieces, metres: the fog worked out at their corners then stays within about a
+/// level of 255 of the fog at each pixel.
+constexpr float kPieceMetres = 2;
 
-const char* kVertex = R"(#version 330 core
+// The vertex shader works out what changes slowly over a surface at each corner of a box's pieces: the fog,
+// the box's colour with the ambient light, emission and the fog's own colour. The fragment shader then reads
+// no uniform but the texture and the lamps': in the software renderer a uniform read per fragment cost more
+// than the same value interpolated. The torch's share is worked out per fragment, from values that
+// interpolate exactly: its cone and its distance come from the direction out of the torch, whose tangents are
+// linear on the screen; its facing from the distance along the surface's normal, linear in the world. The
+// scene's lamps are per fragment too, as before.
+const char* kVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
-out vec3 vWorld;
-flat out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform float uFogFactor;
 out vec2 vUv;
-void main() {
+// The box's colour under the ambient light, and what is added over the lit colour (emission, the fog's own
+// colour) with the box's alpha, both through the fog.
+out vec3 vAmbient;
+out vec4 vAdded;
+)";
+
+const char* kVertexTorch = R"(uniform vec4 uTorchPos;   // w: 1 / range
+uniform vec3 uTorchColor;
+uniform vec3 uTorchFrame;  // tangents of the view's half angles across and up, the torch's drop below the eye
+uniform vec2 uTorchCone;   // the cone's smoothstep over the cosine as scale and offset
+out vec3 vTorch;           // the box's colour × the torch's, through the fog
+out vec2 vTorchDepth;      // depth along the view / range, distance from the torch along the normal
+noperspective out vec4 vTorchRay;  // tangents of the direction from the torch, 1 / depth, unused
+noperspective out vec2 vTorchCone;
+)";
+
+const char* kVertexLamps = R"(out vec3 vWorld;
+flat out vec3 vNormal;
+out vec3 vTint;  // the box's colour through the fog
+)";
+
+const char* kVertexMain = R"(void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
   mat3 m = mat3(uModel);
-  vNormal = normalize(transpose(inverse(m)) * aNormal);
+  vec3 normal = normalize(transpose(inverse(m)) * aNormal);
   // Textures tile once per metre over each face, whatever the box's size.
   vec3 size = vec3(length(m[0]), length(m[1]), length(m[2]));
   vec3 p = aPos * size;
   vec3 n = abs(aNormal);
   vUv = n.x > 0.5 ? p.zy : (n.y > 0.5 ? p.xz : p.xy);
   gl_Position = uViewProj * world;
+  vec3 eye = world.xyz - uCameraPos;
+  float fog = exp2(uFogFactor * dot(eye, eye));
+  vec3 tint = uColor.rgb * fog;
+  vAmbient = tint * uAmbient;
+  vAdded = vec4(mix(uFogColor, uEmission, fog), uColor.a);
+)";
+
+// The view's depth is the clip position's w; a corner exactly in the eye's plane is moved off it.
+const char* kVertexMainTorch = R"(  float w = abs(gl_Position.w) < 1e-6 ? 1e-6 : gl_Position.w;
+  vTorch = tint * uTorchColor;
+  vTorchDepth = vec2(gl_Position.w * uTorchPos.w, dot(normal, uTorchPos.xyz - world.xyz));
+  vTorchRay = vec4(gl_Position.x * uTorchFrame.x / w, (gl_Position.y * uTorchFrame.y + uTorchFrame.z) / w,
+                   1.0 / w, 0.0);
+  vTorchCone = uTorchCone;
+)";
+
+const char* kVertexMainLamps = R"(  vWorld = world.xyz;
+  vNormal = normal;
+  vTint = tint;
+)";
+
+std::string vertexSource(bool torch, int lamps) {
+  std::string s = kVertexHead;
+  if (torch) s += kVertexTorch;
+  if (lamps > 0) s += kVertexLamps;
+  s += kVertexMain;
+  if (torch) s += kVertexMainTorch;
+  if (lamps > 0) s += kVertexMainLamps;
+  return s + "}\n";
+}
+
+// The fragment shader comes in variants, one for each number of lamps, with or without the torch and a
+// texture, each written out in straight lines: the software renderer runs a loop over a uniform count, or a
+// branch on a uniform, several times slower than the same work unrolled.
+const char* kFragmentHead = R"(#version 330 core
+in vec2 vUv;
+in vec3 vAmbient;
+in vec4 vAdded;
+out vec4 fragColor;
+)";
+
+const char* kFragmentTorch = R"(in vec3 vTorch;
+in vec2 vTorchDepth;
+noperspective in vec4 vTorchRay;
+noperspective in vec2 vTorchCone;
+// The torch's light over the box's colour: q is 1 + the squared tangent of the angle off its axis, so the
+// angle's cosine is 1/√q and the distance from the torch depth · √q.
+vec3 torchLight() {
+  float q = 1.0 + dot(vTorchRay.xy, vTorchRay.xy);
+  float r = inversesqrt(q);
+  float cone = clamp(r * vTorchCone.x + vTorchCone.y, 0.0, 1.0);
+  float fall = max(1.0 - vTorchDepth.x * q * r, 0.0);
+  float facing = max(vTorchDepth.y * r * vTorchRay.z, 0.0);
+  return vTorch * (facing * fall * fall * (cone * cone * (3.0 - 2.0 * cone)));
 }
 )";
 
-// The fragment shader comes in variants, one for each number of lights and with or without a texture,
-// each written out in straight lines: the software renderer runs a loop over a uniform count, or a branch
-// on a uniform, several times slower than the same work unrolled.
-const char* kFragmentHead = R"(#version 330 core
-in vec3 vWorld;
+const char* kFragmentLamps = R"(in vec3 vWorld;
 flat in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform sampler2D uTexture;
-uniform vec3 uCameraPos;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform float uFogFactor;
+in vec3 vTint;
 uniform vec4 uLightPos[6];
 uniform vec3 uLightDir[6];
 uniform vec3 uLightColor[6];
 uniform vec2 uLightCos[6];
-out vec4 fragColor;
-// A light's share at this fragment; a point light has a cone of cosines (-3, -2), which every direction
+// A lamp's share at this fragment; a point light has a cone of cosines (-3, -2), which every direction
 // passes.
 vec3 lit(vec4 pos, vec3 dir, vec3 color, vec2 cosines) {
   vec3 toLight = pos.xyz - vWorld;
@@ -69,31 +148,29 @@ vec3 lit(vec4 pos, vec3 dir, vec3 color, vec2 cosines) {
   float cone = smoothstep(cosines.x, cosines.y, dot(-l, dir));
   return color * (max(dot(vNormal, l), 0.0) * fall * fall * cone);
 }
-void main() {
-  vec3 base = uColor.rgb;
 )";
 
-const char* kFragmentTexture = R"(  vec3 t = texture(uTexture, vUv).rgb;
-  base *= t * t;
+const char* kFragmentTexture = R"(uniform sampler2D uTexture;
 )";
 
-const char* kFragmentTail = R"(  vec3 c = base * light + uEmission;
-  vec3 eye = vWorld - uCameraPos;
-  c = mix(uFogColor, c, exp2(uFogFactor * dot(eye, eye)));
-  fragColor = vec4(sqrt(max(c, vec3(0.0))), uColor.a);
-}
-)";
-
-std::string fragmentSource(int lights, bool textured) {
+std::string fragmentSource(bool torch, int lamps, bool textured) {
   std::string s = kFragmentHead;
+  if (torch) s += kFragmentTorch;
+  if (lamps > 0) s += kFragmentLamps;
   if (textured) s += kFragmentTexture;
-  s += "  vec3 light = uAmbient;\n";
-  for (int i = 0; i < lights; ++i) {
-    const std::string k = "[" + std::to_string(i) + "]";
-    s +=
-        "  light += lit(uLightPos" + k + ", uLightDir" + k + ", uLightColor" + k + ", uLightCos" + k + ");\n";
+  s += "void main() {\n  vec3 light = vAmbient;\n";
+  if (torch) s += "  light += torchLight();\n";
+  if (lamps > 0) {
+    s += "  vec3 lamps = vec3(0.0);\n";
+    for (int i = 0; i < lamps; ++i) {
+      const std::string k = "[" + std::to_string(i) + "]";
+      s += "  lamps += lit(uLightPos" + k + ", uLightDir" + k + ", uLightColor" + k + ", uLightCos" + k +
+           ");\n";
+    }
+    s += "  light += vTint * lamps;\n";
   }
-  return s + kFragmentTail;
+  if (textured) s += "  vec3 t = texture(uTexture, vUv).rgb;\n  light *= t * t;\n";
+  return s + "  fragColor = vec4(sqrt(max(light + vAdded.rgb, vec3(0.0))), vAdded.a);\n}\n";
 }
 
 // A smaller 3D view stretched over the window: a rectangle of two triangles that covers it, sampling the
@@ -117,26 +194,6 @@ uniform sampler2D uView;
 out vec4 fragColor;
 void main() { fragColor = texture(uView, vUv); }
 )";
-
-struct Vertex {
-  float x, y, z, nx, ny, nz;
-};
-
-void unitCube(std::vector<Vertex>& v, std::vector<unsigned short>& idx) {
-  // Each face: normal n and two in-plane axes a and b with a × b = -n, so every face turns the same way.
-  const float faces[6][9] = {
-      {1, 0, 0, 0, 0, 1, 0, 1, 0},   {-1, 0, 0, 0, 0, -1, 0, 1, 0}, {0, 1, 0, 1, 0, 0, 0, 0, 1},
-      {0, -1, 0, 1, 0, 0, 0, 0, -1}, {0, 0, 1, -1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0},
-  };
-  for (const auto& f : faces) {
-    const auto base = static_cast<unsigned short>(v.size());
-    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& c : corners)
-      v.push_back({0.5f * (f[0] + c[0] * f[3] + c[1] * f[6]), 0.5f * (f[1] + c[0] * f[4] + c[1] * f[7]),
-                   0.5f * (f[2] + c[0] * f[5] + c[1] * f[8]), f[0], f[1], f[2]});
-    for (unsigned short i : {0, 1, 2, 0, 2, 3}) idx.push_back(static_cast<unsigned short>(base + i));
-  }
-}
 
 Mat4 scaleTranslate(const Vec3& center, const Vec3& size) {
   Mat4 m;
@@ -168,12 +225,16 @@ float sqrDistance(const Bounds& b, const Vec3& p) {
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& row : variants_)
-    for (Variant& v : row)
-      if (v.program) glDeleteProgram(v.program);
+  for (auto& textured : variants_)
+    for (auto& torch : textured)
+      for (Variant& v : torch)
+        if (v.program) glDeleteProgram(v.program);
+  for (auto& [pieces, mesh] : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ebo);
+  }
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-  if (ebo_) glDeleteBuffers(1, &ebo_);
   if (fbo_) glDeleteFramebuffers(1, &fbo_);
   if (colorTexture_) glDeleteTextures(1, &colorTexture_);
   if (stretch_) glDeleteProgram(stretch_);
@@ -182,12 +243,13 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::setRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.4f, 1.0f); }
 
-SceneRenderer::Variant* SceneRenderer::variant(int lights, bool textured, std::string* error) {
-  Variant& v = variants_[textured ? 1 : 0][std::clamp(lights, 0, kMaxLights)];
+SceneRenderer::Variant* SceneRenderer::variant(bool torch, int lamps, bool textured, std::string* error) {
+  Variant& v = variants_[textured ? 1 : 0][torch ? 1 : 0][std::clamp(lamps, 0, kMaxLights)];
   if (v.program) return &v;
   if (v.failed) return nullptr;
   std::string why;
-  v.program = gl::linkProgram(kVertex, fragmentSource(lights, textured).c_str(), why);
+  v.program = gl::linkProgram(vertexSource(torch, lamps).c_str(),
+                              fragmentSource(torch, lamps, textured).c_str(), why);
   if (!v.program) {
     v.failed = true;
     if (error) {
@@ -198,38 +260,47 @@ SceneRenderer::Variant* SceneRenderer::variant(int lights, bool textured, std::s
     return nullptr;
   }
   auto loc = [&](const char* name) { return glGetUniformLocation(v.program, name); };
-  v.u = {loc("uViewProj"),  loc("uModel"),      loc("uColor"),    loc("uEmission"),  loc("uTexture"),
-         loc("uCameraPos"), loc("uAmbient"),    loc("uFogColor"), loc("uFogFactor"), loc("uLightPos"),
-         loc("uLightDir"),  loc("uLightColor"), loc("uLightCos")};
+  v.u = {loc("uViewProj"),   loc("uModel"),      loc("uColor"),     loc("uEmission"),  loc("uTexture"),
+         loc("uCameraPos"),  loc("uAmbient"),    loc("uFogColor"),  loc("uFogFactor"), loc("uTorchPos"),
+         loc("uTorchColor"), loc("uTorchFrame"), loc("uTorchCone"), loc("uLightPos"),  loc("uLightDir"),
+         loc("uLightColor"), loc("uLightCos")};
   return &v;
+}
+
+const SceneRenderer::Mesh& SceneRenderer::mesh(const std::array<int, 3>& pieces) {
+  const int key = (pieces[0] * (kMaxBoxPieces + 1) + pieces[1]) * (kMaxBoxPieces + 1) + pieces[2];
+  Mesh& m = meshes_[key];
+  if (m.vao) return m;
+  const BoxMesh box = cutBox(pieces);
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(box.vertices.size() * sizeof(BoxMesh::Vertex)),
+               box.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(box.indices.size() * sizeof(uint16_t)),
+               box.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BoxMesh::Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(BoxMesh::Vertex),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  m.count = static_cast<int>(box.indices.size());
+  return m;
 }
 
 bool SceneRenderer::init(TextureCache& textures, std::string& error) {
   textures_ = &textures;
-  // The usual one (a textured surface in the torch's and one more light) built now, so a shader that does
+  // The usual one (a textured surface in the torch's light and one lamp's) built now, so a shader that does
   // not build shows at start.
-  if (!variant(2, true, &error)) return false;
+  if (!variant(true, 1, true, &error)) return false;
   stretch_ = gl::linkProgram(kStretchVertex, kStretchFragment, error);
   if (!stretch_) return false;
   if (!debugLines_.init(error)) return false;
-  std::vector<Vertex> vertices;
-  std::vector<unsigned short> indices;
-  unitCube(vertices, indices);
+  // The stretch reads no vertex attributes; core OpenGL still wants a vertex array bound to draw.
   glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
-  glGenBuffers(1, &vbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-               GL_STATIC_DRAW);
-  glGenBuffers(1, &ebo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned short)),
-               indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(3 * sizeof(float)));
-  glBindVertexArray(0);
   return true;
 }
 
@@ -291,16 +362,17 @@ void SceneRenderer::drawView(int width, int height) {
   const bool fogged = look.fogDensity > 0;
   const float fogEnd = fogged ? std::sqrt(std::log(500.0f)) / look.fogDensity : 0;
 
-  // The lights that can reach what is in view, by how much of their range lies between them and the eye;
-  // the torch always, first.
+  // The torch, and the lamps that can reach what is in view, by how much of their range lies between them
+  // and the eye.
+  const float torchHalf = look.torchAngle * 0.5f * kDeg2Rad;
+  const LightData torch{eyePos - eye.up() * kTorchDrop,
+                        eye.forward(),
+                        Vec3{look.torchColor.r, look.torchColor.g, look.torchColor.b} * look.torchIntensity,
+                        look.torchRange,
+                        std::cos(torchHalf),
+                        std::cos(torchHalf * 0.6f),
+                        -1};
   std::vector<LightData> lights;
-  if (look.torch) {
-    const float half = look.torchAngle * 0.5f * kDeg2Rad;
-    lights.push_back({eyePos - eye.up() * 0.15f, eye.forward(),
-                      Vec3{look.torchColor.r, look.torchColor.g, look.torchColor.b} * look.torchIntensity,
-                      look.torchRange, std::cos(half), std::cos(half * 0.6f), -1});
-  }
-  const size_t sceneFirst = lights.size();
   for (const Ref<Light>& ref : enabledLights()) {
     Light* light = ref.get();
     if (!light || light->intensity <= 0 || light->range <= 0) continue;
@@ -323,7 +395,7 @@ void SceneRenderer::drawView(int width, int height) {
     }
     lights.push_back(d);
   }
-  std::sort(lights.begin() + static_cast<std::ptrdiff_t>(sceneFirst), lights.end(),
+  std::sort(lights.begin(), lights.end(),
             [](const LightData& a, const LightData& b) { return a.priority < b.priority; });
 
   ++frame_;
@@ -362,17 +434,22 @@ void SceneRenderer::drawView(int width, int height) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
-  glBindVertexArray(vao_);
-  // Each box is shaded with only the lights whose range reaches it, the nearest first (the torch always
-  // heads the list); its shader evaluates exactly that many.
+  // Each box is shaded with the torch when it reaches the box and only the lamps whose range does, the
+  // nearest first; its shader evaluates exactly that many.
   Variant* current = nullptr;
   unsigned bound = ~0u;
+  unsigned boundMesh = 0;
   uint64_t uploaded = ~0ull;
   float pos[kMaxLights * 4], dir[kMaxLights * 3], col[kMaxLights * 3], cone[kMaxLights * 2];
+  // The view's tangents per unit of the screen's x and y, for the torch's direction from the screen.
+  const float tanHalfY = std::tan(camera->fieldOfView * 0.5f * kDeg2Rad);
+  const float coneScale = 1 / std::max(torch.cosInner - torch.cosOuter, 1e-4f);
   auto drawItem = [&](const Item& item) {
+    const bool torchHere = look.torch && sqrDistance(item.bounds, torch.pos) < torch.range * torch.range;
     uint64_t chosen = 0;
     int count = 0;
-    for (size_t i = 0; i < lights.size() && i < 64 && count < kMaxLights; ++i) {
+    const int most = kMaxLights - (torchHere ? 1 : 0);
+    for (size_t i = 0; i < lights.size() && i < 64 && count < most; ++i) {
       const LightData& d = lights[i];
       if (sqrDistance(item.bounds, d.pos) >= d.range * d.range) continue;
       chosen |= 1ull << i;
@@ -386,7 +463,7 @@ void SceneRenderer::drawView(int width, int height) {
       cone[count * 2 + 1] = d.cosInner;
       ++count;
     }
-    Variant* v = variant(count, item.texture != 0);
+    Variant* v = variant(torchHere, count, item.texture != 0);
     if (!v) return;
     if (v != current) {
       current = v;
@@ -399,6 +476,12 @@ void SceneRenderer::drawView(int width, int height) {
         glUniform3f(v->u.fogColor, look.fogColor.r, look.fogColor.g, look.fogColor.b);
         glUniform1f(v->u.fogFactor, fogFactor);
         glUniform1i(v->u.texture, 0);
+        if (torchHere) {
+          glUniform4f(v->u.torchPos, torch.pos.x, torch.pos.y, torch.pos.z, 1 / torch.range);
+          glUniform3f(v->u.torchColor, torch.color.x, torch.color.y, torch.color.z);
+          glUniform3f(v->u.torchFrame, tanHalfY * camera->aspect, tanHalfY, kTorchDrop);
+          glUniform2f(v->u.torchCone, coneScale, -torch.cosOuter * coneScale);
+        }
       }
     }
     if (count > 0 && chosen != uploaded) {
@@ -420,7 +503,19 @@ void SceneRenderer::drawView(int width, int height) {
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, item.texture);
     }
-    glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_SHORT, nullptr);
+    // The box's sides in the world, each cut into pieces of at most kPieceMetres.
+    std::array<int, 3> pieces{};
+    for (int axis = 0; axis < 3; ++axis) {
+      const float* c = model.m[axis];
+      pieces[static_cast<size_t>(axis)] =
+          piecesAlong(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), kPieceMetres);
+    }
+    const Mesh& box = mesh(pieces);
+    if (box.vao != boundMesh) {
+      boundMesh = box.vao;
+      glBindVertexArray(box.vao);
+    }
+    glDrawElements(GL_TRIANGLES, box.count, GL_UNSIGNED_SHORT, nullptr);
     ++drawn_;
   };
   glDisable(GL_BLEND);

@@ -5,11 +5,13 @@
 // Colours are treated as linear and shown through a gamma curve, so the dark palette keeps its shapes
 // readable. DebugDraw's lines go over the view, against its depth.
 
+#include <array>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/math.h"
-#include "engine/window/debug_line_renderer.h"
 #include "engine/render/portal_visibility.h"
+#include "engine/window/debug_line_renderer.h"
 
 namespace nw {
 
@@ -55,24 +57,31 @@ class SceneRenderer {
 
  private:
   struct Uniforms {
-    int viewProj, model, color, emission, texture, cameraPos, ambient, fogColor, fogFactor, lightPos,
-        lightDir, lightColor, lightCos;
+    int viewProj, model, color, emission, texture, cameraPos, ambient, fogColor, fogFactor, torchPos,
+        torchColor, torchFrame, torchCone, lightPos, lightDir, lightColor, lightCos;
   };
-  /// A shader for one number of lights, with or without a texture, linked on first use.
+  /// A shader for one number of lamps, with or without the torch and a texture, linked on first use.
   struct Variant {
     unsigned program = 0;
     bool failed = false;
     Uniforms u{};
     unsigned frame = 0;  // the frame whose shared uniforms it holds
   };
-  Variant* variant(int lights, bool textured, std::string* error = nullptr);
+  Variant* variant(bool torch, int lamps, bool textured, std::string* error = nullptr);
+  /// The unit box cut into `pieces` along x, y and z, made on first use.
+  struct Mesh {
+    unsigned vao = 0, vbo = 0, ebo = 0;
+    int count = 0;  // indices
+  };
+  const Mesh& mesh(const std::array<int, 3>& pieces);
 
   TextureCache* textures_ = nullptr;
   DebugLineRenderer debugLines_;
   PortalVisibility visibility_;
-  Variant variants_[2][kMaxLights + 1];
+  Variant variants_[2][2][kMaxLights + 1];  // [textured][torch][lamps]
+  std::unordered_map<int, Mesh> meshes_;
   unsigned frame_ = 0;
-  unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;
+  unsigned vao_ = 0;  // empty, for the stretch
   int drawn_ = 0;
   float renderScale_ = 1;
   unsigned fbo_ = 0, colorTexture_ = 0, depthBuffer_ = 0, stretch_ = 0;
