@@ -87,6 +87,17 @@ constexpr int kKeysPerFloor = 2;
 constexpr float kKeySight = 9.0f;
 /// His ways keep this much further than its earshot from where an awake monster was last seen or heard, m.
 constexpr float kKeepClearMargin = 0.5f;
+/// A door's leaves open into its room (its local -z): he shuts one behind him once this far past its plane
+/// on the corridor's side, or clear of the leaves' sweep on the room's; a monster nearer the doorway than
+/// kTooNearToShut would be through before the leaf closes, m.
+constexpr float kPastLeaf = 0.5f;
+constexpr float kClearOfSweep = 1.15f;
+constexpr float kTooNearToShut = 1.5f;
+
+/// Whether he stands clear of a door's leaves as they shut, `side` metres from its plane (+ the corridor).
+bool clearOfLeaves(float side) { return side > kPastLeaf || side < -kClearOfSweep; }
+/// Opening a door on the way takes him this long, s.
+constexpr float kDoorDelay = 1.0f;
 /// How far along a way he looks for a monster in it: further on it will have walked elsewhere, m.
 constexpr float kLookAhead = 10.0f;
 
@@ -202,8 +213,13 @@ void AutoplayPlayer::learn() {
   const Transform* p = player_.get();
   if (!p) return;
   const Vec3 eyes = head_ ? head_->position() : p->position() + Vec3{0, 1.6f, 0};
-  for (Spot& s : rooms_)
-    if (!s.visited && distance(s.at, p->position()) < 1.5f) s.visited = true;
+  for (Spot& s : rooms_) {
+    if (s.visited) continue;
+    const Vec3 d = s.at - p->position();
+    // Right above or below him with no way there (the floor's way ends here): as good as seen.
+    if (d.magnitude() < 1.5f || (std::hypot(d.x, d.z) < 0.5f && distance(s.at, target_) < 0.1f))
+      s.visited = true;
+  }
   // Keys in plain sight, and the keys in his hand.
   if (const game::KeysManager* keys = game::KeysManager::Instance()) {
     keysTaken_ = 0;
@@ -294,13 +310,21 @@ bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margi
   return false;
 }
 
-bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monster) const {
+bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monster, size_t doorAt) const {
   const Transform* p = player_.get();
   if (!p) return true;
   Vec3 at = p->position();
   Vec3 m = monster;
   constexpr float kTick = 0.1f;
-  for (const Vec3& to : corners) {
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Vec3& to = corners[i];
+    if (doorAt != SIZE_MAX && i == doorAt + 1) {
+      // It runs on while he opens the door.
+      const Vec3 chase = at - m;
+      const float gap = chase.magnitude();
+      if (gap < kCaughtWithin + lastChaseSpeed_ * kDoorDelay) return false;
+      m = m + chase * (lastChaseSpeed_ * kDoorDelay / gap);
+    }
     for (;;) {
       const Vec3 leg = to - at;
       const float left = leg.magnitude();
@@ -318,12 +342,44 @@ bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monst
   return true;
 }
 
-bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased) {
+bool AutoplayPlayer::wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_t& doorAt) const {
+  const Transform* p = player_.get();
+  doorAt = SIZE_MAX;
+  if (!p) return false;
+  NavMesh& mesh = NavMesh::get();
+  if (mesh.findPath(p->position(), to, way, NavDoorRule::StopAtClosed) == NavPathStatus::Complete)
+    return true;
+  NavDoorway* cut = nullptr;
+  if (!throughDoor ||
+      mesh.findPath(p->position(), to, way, NavDoorRule::CutAtClosed, &cut) != NavPathStatus::Cut || !cut ||
+      way.corners.empty())
+    return false;
+  for (const LockedDoor& d : lockedDoors_)
+    if (d.door && d.door->doorway.get() == cut) return false;
+  for (game::DoorScript* door : doorsInPlay(3)) {
+    if (door->doorway.get() != cut) continue;
+    // From the far side of the door on.
+    const Transform& t = door->transform();
+    const Vec3 normal = t.rotation() * Vec3{0, 0, 1};
+    const float side = dot(normal, way.corners.back() - t.position()) < 0 ? 1.0f : -1.0f;
+    NavPath beyond;
+    if (mesh.findPath(t.position() + normal * side, to, beyond, NavDoorRule::StopAtClosed) !=
+        NavPathStatus::Complete)
+      return false;
+    doorAt = way.corners.size() - 1;
+    way.corners.insert(way.corners.end(), beyond.corners.begin(), beyond.corners.end());
+    return true;
+  }
+  return false;
+}
+
+bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throughDoor) {
   const Transform* p = player_.get();
   const game::HideoutManager* hm = game::HideoutManager::Instance();
   if (!p || !hm) return false;
   float best = kLongestRun;
   bool found = false;
+  bool opens = false;
   NavPath way;
   for (const auto* floor : {&hm->hideouts2, &hm->hideouts1, &hm->hideouts0})
     for (const Ref<Transform>& h : *floor) {
@@ -333,22 +389,25 @@ bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased) {
       const Vec3 front = hs->routeIn->child(0)->position();
       if (isShut(front)) continue;
       if (std::fabs(front.y - p->position().y) > 2.5f || distance(front, p->position()) > best) continue;
-      if (NavMesh::get().findPath(p->position(), front, way, NavDoorRule::StopAtClosed) !=
-          NavPathStatus::Complete)
-        continue;
-      const float len = way.length();
+      size_t doorAt = SIZE_MAX;
+      if (!wayTo(front, throughDoor, way, doorAt)) continue;
+      const float len = way.length() + (doorAt != SIZE_MAX ? kWalkSpeed * kDoorDelay : 0.0f);
       // There before the monster: one that runs at him must not catch him on the way; one that does not yet,
       // must not get there first (it runs a little faster than he does), nor stand in his way.
       if (len >= best) continue;
-      if (chased ? !outruns(way.corners, monster)
+      if (chased ? !outruns(way.corners, monster, doorAt)
                  : distance(front, monster) < 0.8f * len + 2.0f ||
                        (passesMonster(way.corners, 2.5f) && len > 2.0f))
         continue;
       best = len;
       found = true;
       target_ = front;
+      opens = doorAt != SIZE_MAX;
     }
-  if (found) aimAt(Goal::Hide);
+  if (found) {
+    aimAt(Goal::Hide);
+    opensOnTheWay_ = opens;
+  }
   return found;
 }
 
@@ -362,6 +421,7 @@ bool AutoplayPlayer::isShut(const Vec3& at) const {
 
 void AutoplayPlayer::aimAt(Goal goal) {
   goal_ = goal;
+  opensOnTheWay_ = false;
   closest_ = 1e9f;
   noCloserFor_ = 0;
 }
@@ -425,6 +485,26 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
   }
   if (found) aimAt(Goal::Cover);
   return found;
+}
+
+void AutoplayPlayer::shutDoorBehind(const Threat& threat) {
+  const Transform* p = player_.get();
+  const game::GameManager* gm = game::GameManager::Instance();
+  if (!p || !gm || !shown("DoorBtn")) return;
+  const Vec3 at = p->position();
+  for (game::DoorScript* door : doorsInPlay(gm->gameLevel)) {
+    const Transform& t = door->transform();
+    const Vec3 d = t.position();
+    if (std::fabs(d.y - at.y) > 2.0f || std::hypot(d.x - at.x, d.z - at.z) > 1.6f) continue;
+    if (!door->isOpened || door->inProcess) return;
+    // The leaf's plane between him and the monster, he clear of it, the monster not in the doorway.
+    const Vec3 normal = t.rotation() * Vec3{0, 0, 1};
+    const float mine = dot(normal, at - d);
+    const float its = dot(normal, threat.at - d);
+    if (mine * its >= 0 || !clearOfLeaves(mine) || std::fabs(its) < kTooNearToShut) return;
+    tap("DoorBtn");
+    return;
+  }
 }
 
 void AutoplayPlayer::closePrompts() {
@@ -568,10 +648,11 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
   const Vec3 from = p->position();
   NavDoorway* cut = nullptr;
   // Running from a monster there is no time for doors: only the ways already open.
-  NavMesh::get().findPath(
-      from, target, path_,
-      goal_ == Goal::Hide || goal_ == Goal::Cover ? NavDoorRule::StopAtClosed : NavDoorRule::CutAtClosed,
-      &cut);
+  NavMesh::get().findPath(from, target, path_,
+                          (goal_ == Goal::Hide || goal_ == Goal::Cover) && !opensOnTheWay_
+                              ? NavDoorRule::StopAtClosed
+                              : NavDoorRule::CutAtClosed,
+                          &cut);
   Vec3 next = target;
   for (const Vec3& c : path_.corners)
     if (distance(Vec3{c.x, from.y, c.z}, from) > kCornerReached) {
@@ -657,8 +738,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
     const bool chased = threat.chasing || threat.distance < kHeardTooNear;
     if (chased && goal_ != Goal::Hide) {
       if (!chooseHideout(threat.at, threat.chasing) && goal_ != Goal::Cover &&
-          !chooseCover(threat.at, kHideWithin, threat.chasing))
-        chooseCover(threat.at, kHideWithin, threat.chasing, true);
+          !chooseCover(threat.at, kHideWithin, threat.chasing) &&
+          !chooseCover(threat.at, kHideWithin, threat.chasing, true) &&
+          !chooseHideout(threat.at, threat.chasing, true))
+        // Nowhere it would not catch him on the way: the hideout it does not stand before, all the same.
+        chooseHideout(threat.at, false, true);
     } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
       if (!chooseCover(threat.at, kHideWithin, false)) chooseHideout(threat.at, false);
     }
@@ -672,6 +756,8 @@ void AutoplayPlayer::beforeFrame(float dt) {
     // Danger gone before he got there: back to the night's work.
     if (!threat.danger && sinceMonster_ > 1.0f && distance(target_, p->position()) > 1.0f) goal_ = Goal::None;
   }
+  if ((goal_ == Goal::Hide || goal_ == Goal::Cover) && threat.known && (threat.chasing || threat.seen))
+    shutDoorBehind(threat);
   if (goal_ == Goal::Hide || goal_ == Goal::Cover) {
     // Running there and not getting nearer: the way is shut; another place, now.
     const float left = distance(target_, p->position());

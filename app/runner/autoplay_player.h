@@ -66,9 +66,10 @@ class AutoplayPlayer {
     float chaseSpeed = 0;
   };
   Threat perceive();
-  /// The nearest hideout he can reach by open ways before the monster at `monster`; false if none.
+  /// The nearest hideout he can reach by open ways (or through one shut door, `throughDoor`) before the
+  /// monster at `monster`; false if none.
   /// `chased`: it runs at him.
-  bool chooseHideout(const Vec3& monster, bool chased);
+  bool chooseHideout(const Vec3& monster, bool chased, bool throughDoor = false);
   /// The nearest place out of sight of the monster at `monster` and at least `away` metres from it, by open
   /// ways; false if none. A `flight` looks further, on the floors above and below too.
   bool chooseCover(const Vec3& monster, float away, bool chased, bool flight = false);
@@ -76,10 +77,17 @@ class AutoplayPlayer {
   bool shelter(const Threat& threat);
   /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
   /// straight at him, catches him on it.
-  bool outruns(const std::vector<Vec3>& corners, const Vec3& monster) const;
+  /// `doorAt`: the corner where he stops for `kDoorDelay` s to open a door, if any.
+  bool outruns(const std::vector<Vec3>& corners, const Vec3& monster, size_t doorAt = SIZE_MAX) const;
+  /// A way from him to `to` by open doorways, or (`throughDoor`) through one shut door not found locked:
+  /// `doorAt` is then the corner where he opens it. False if there is none.
+  bool wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_t& doorAt) const;
   /// Whether the first `ahead` metres of a way through `corners` pass within `margin` of a monster last
   /// known at `lastMonster_`.
   bool passesMonster(const std::vector<Vec3>& corners, float margin, float ahead = 1e9f) const;
+  /// Running from the monster of `threat` through an open doorway: once past the leaf, he shuts the door
+  /// between them (a chase ends at a shut door; only some monsters force one, and that takes them a while).
+  void shutDoorBehind(const Threat& threat);
   void choose();
   /// The nearest key seen, else the exit, else the nearest room not looked into; with `keepClear` only by
   /// ways clear of where a monster was last seen or heard.
@@ -124,6 +132,8 @@ class AutoplayPlayer {
   int keysTaken_ = 0;
 
   Goal goal_ = Goal::None;
+  /// Running to a hideout through a shut door: he opens it on the way.
+  bool opensOnTheWay_ = false;
   Vec3 target_;
   float decideTimer_ = 0;
   float doorWait_ = 0;
