@@ -459,11 +459,19 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
   NavPath way;
   const float reach = flight ? kLongestFlight : kLongestCover;
   const float storeys = flight ? 3.5f : 1.0f;
+  // Nearest as the crow flies first: a way is never shorter, so the search ends at the first place further
+  // off than the best run found.
+  byDistance_.clear();
   for (size_t i = 0; i < standings_.size(); ++i) {
+    const float straight = distance(standings_[i], from);
+    if (std::fabs(standings_[i].y - from.y) <= storeys && straight <= reach)
+      byDistance_.push_back({straight, i});
+  }
+  std::sort(byDistance_.begin(), byDistance_.end());
+  for (const auto& [straight, i] : byDistance_) {
+    if (straight > best) break;
     const Vec3& at = standings_[i];
-    const float straight = distance(at, from);
     if (isShut(at)) continue;
-    if (std::fabs(at.y - from.y) > storeys || straight > reach || straight > best) continue;
     // Out of its sight: something solid between its eyes and his head there.
     const Vec3 head = at + Vec3{0, 1.5f, 0};
     const Vec3 dir = head - eyes;
@@ -475,9 +483,9 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
       continue;
     // A place seen from much of the floor around is one a monster walking by looks into.
     const float length = way.length();
+    if (length > reach || length >= best) continue;
     const float run = length + kExposureCost * exposure(i);
-    if (length > reach || run >= best || passesMonster(way.corners, 2.5f) ||
-        (chased && !outruns(way.corners, monster)))
+    if (run >= best || passesMonster(way.corners, 2.5f) || (chased && !outruns(way.corners, monster)))
       continue;
     best = run;
     found = true;

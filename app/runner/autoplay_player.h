@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -109,6 +110,8 @@ class AutoplayPlayer {
   /// How many viewers see standing point `i` (worked out again after a few seconds).
   float exposure(size_t i);
   std::vector<float> exposureAt_;
+  /// The cover search's standing points in reach, by their distance from him (kept to spare allocations).
+  std::vector<std::pair<float, size_t>> byDistance_;
   std::vector<float> exposureWhen_;
   /// Seconds of play so far.
   float clock_ = 0;
