@@ -186,7 +186,7 @@ void AutoplayPlayer::learn() {
     // The map: a spot on each side of every door of the floors in play.
     for (game::DoorScript* door : doorsInPlay(gm->gameLevel)) {
       const Transform& t = door->transform();
-      const Vec3 forward = t.rotation() * Vec3{0, 0, 1};
+      const Vec3 forward = t.forward();
       for (float side : {-2.5f, 2.5f}) rooms_.push_back({t.position() + forward * side});
     }
     // Where he can stand: the walkable floor of every storey, a point a metre.
@@ -258,7 +258,7 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
       const bool seen = d < kSight && inSight(eyes, at + Vec3{0, 1.4f, 0}, &m->gameObject());
       if (!heard && !seen) continue;
       // Facing him: he stands in front of it, where its eyes look.
-      const Vec3 forward = m->transform().rotation() * Vec3{0, 0, 1};
+      const Vec3 forward = m->transform().forward();
       Vec3 toPlayer = p->position() - at;
       toPlayer.y = 0;
       const float len = toPlayer.magnitude();
@@ -360,7 +360,7 @@ bool AutoplayPlayer::wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_
     if (door->doorway.get() != cut) continue;
     // From the far side of the door on.
     const Transform& t = door->transform();
-    const Vec3 normal = t.rotation() * Vec3{0, 0, 1};
+    const Vec3 normal = t.forward();
     const float side = dot(normal, way.corners.back() - t.position()) < 0 ? 1.0f : -1.0f;
     NavPath beyond;
     if (mesh.findPath(t.position() + normal * side, to, beyond, NavDoorRule::StopAtClosed) !=
@@ -373,13 +373,18 @@ bool AutoplayPlayer::wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_
   return false;
 }
 
-bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throughDoor) {
+bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throughDoor, bool orAny) {
   const Transform* p = player_.get();
   const game::HideoutManager* hm = game::HideoutManager::Instance();
   if (!p || !hm) return false;
-  float best = kLongestRun;
-  bool found = false;
-  bool opens = false;
+  // The best by the rule for `chased`, and (`orAny`) the best by the rule for a monster not yet running.
+  struct Best {
+    float length = kLongestRun;
+    bool found = false;
+    Vec3 at;
+    bool opens = false;
+  } byRule, any;
+  const bool withAny = chased && orAny;
   NavPath way;
   for (const auto* floor : {&hm->hideouts2, &hm->hideouts1, &hm->hideouts0})
     for (const Ref<Transform>& h : *floor) {
@@ -388,27 +393,28 @@ bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throug
       if (!hs || !hs->routeIn || hs->routeIn->childCount() == 0) continue;
       const Vec3 front = hs->routeIn->child(0)->position();
       if (isShut(front)) continue;
-      if (std::fabs(front.y - p->position().y) > 2.5f || distance(front, p->position()) > best) continue;
+      const float longest = withAny ? std::max(byRule.length, any.length) : byRule.length;
+      if (std::fabs(front.y - p->position().y) > 2.5f || distance(front, p->position()) > longest) continue;
       size_t doorAt = SIZE_MAX;
       if (!wayTo(front, throughDoor, way, doorAt)) continue;
       const float len = way.length() + (doorAt != SIZE_MAX ? kWalkSpeed * kDoorDelay : 0.0f);
       // There before the monster: one that runs at him must not catch him on the way; one that does not yet,
       // must not get there first (it runs a little faster than he does), nor stand in his way.
-      if (len >= best) continue;
-      if (chased ? !outruns(way.corners, monster, doorAt)
-                 : distance(front, monster) < 0.8f * len + 2.0f ||
-                       (passesMonster(way.corners, 2.5f) && len > 2.0f))
-        continue;
-      best = len;
-      found = true;
-      target_ = front;
-      opens = doorAt != SIZE_MAX;
+      auto keep = [&](Best& b) { b = {len, true, front, doorAt != SIZE_MAX}; };
+      const auto firstThere = [&] {
+        return distance(front, monster) >= 0.8f * len + 2.0f &&
+               !(passesMonster(way.corners, 2.5f) && len > 2.0f);
+      };
+      if (len < byRule.length && (chased ? outruns(way.corners, monster, doorAt) : firstThere()))
+        keep(byRule);
+      if (withAny && len < any.length && firstThere()) keep(any);
     }
-  if (found) {
-    aimAt(Goal::Hide);
-    opensOnTheWay_ = opens;
-  }
-  return found;
+  const Best& chosen = byRule.found || !withAny ? byRule : any;
+  if (!chosen.found) return false;
+  target_ = chosen.at;
+  aimAt(Goal::Hide);
+  opensOnTheWay_ = chosen.opens;
+  return true;
 }
 
 bool AutoplayPlayer::shelter(const Threat& threat) {
@@ -506,7 +512,7 @@ void AutoplayPlayer::shutDoorBehind(const Threat& threat) {
     if (std::fabs(d.y - at.y) > 2.0f || std::hypot(d.x - at.x, d.z - at.z) > 1.6f) continue;
     if (!door->isOpened || door->inProcess) return;
     // The leaf's plane between him and the monster, he clear of it, the monster not in the doorway.
-    const Vec3 normal = t.rotation() * Vec3{0, 0, 1};
+    const Vec3 normal = t.forward();
     const float mine = dot(normal, at - d);
     const float its = dot(normal, threat.at - d);
     if (mine * its >= 0 || !clearOfLeaves(mine) || std::fabs(its) < kTooNearToShut) return;
@@ -747,10 +753,10 @@ void AutoplayPlayer::beforeFrame(float dt) {
     if (chased && goal_ != Goal::Hide) {
       if (!chooseHideout(threat.at, threat.chasing) && goal_ != Goal::Cover &&
           !chooseCover(threat.at, kHideWithin, threat.chasing) &&
-          !chooseCover(threat.at, kHideWithin, threat.chasing, true) &&
-          !chooseHideout(threat.at, threat.chasing, true))
-        // Nowhere it would not catch him on the way: the hideout it does not stand before, all the same.
-        chooseHideout(threat.at, false, true);
+          !chooseCover(threat.at, kHideWithin, threat.chasing, true))
+        // Through a shut door too; and with nowhere it would not catch him on the way, the hideout it does
+        // not stand before, all the same.
+        chooseHideout(threat.at, threat.chasing, true, true);
     } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
       if (!chooseCover(threat.at, kHideWithin, false)) chooseHideout(threat.at, false);
     }

@@ -68,9 +68,9 @@ class AutoplayPlayer {
   };
   Threat perceive();
   /// The nearest hideout he can reach by open ways (or through one shut door, `throughDoor`) before the
-  /// monster at `monster`; false if none.
-  /// `chased`: it runs at him.
-  bool chooseHideout(const Vec3& monster, bool chased, bool throughDoor = false);
+  /// monster at `monster`; false if none. `chased`: it runs at him; `orAny` with it: if none is reached
+  /// before it catches him, the nearest it would not get to first all the same.
+  bool chooseHideout(const Vec3& monster, bool chased, bool throughDoor = false, bool orAny = false);
   /// The nearest place out of sight of the monster at `monster` and at least `away` metres from it, by open
   /// ways; false if none. A `flight` looks further, on the floors above and below too.
   bool chooseCover(const Vec3& monster, float away, bool chased, bool flight = false);
@@ -110,9 +110,9 @@ class AutoplayPlayer {
   /// How many viewers see standing point `i` (worked out again after a few seconds).
   float exposure(size_t i);
   std::vector<float> exposureAt_;
+  std::vector<float> exposureWhen_;
   /// The cover search's standing points in reach, by their distance from him (kept to spare allocations).
   std::vector<std::pair<float, size_t>> byDistance_;
-  std::vector<float> exposureWhen_;
   /// Seconds of play so far.
   float clock_ = 0;
   /// Seconds at cover with nothing coming for him.
