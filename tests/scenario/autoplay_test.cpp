@@ -126,5 +126,23 @@ TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) 
                                 << night.at.z;
 }
 
+TEST_F(AutoplayScenario, ChasedThroughAnOpenDoorwayItShutsTheDoorBehindIt) {
+  // With this seed the floor's monster finds him early, by the doorway of a room he runs into: a chase ends
+  // at a shut door, so he shuts it once clear of its leaves.
+  play(1, 11, true, 60);
+  float found = -1;
+  std::string shut;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && shut.empty(); ++s) {
+    const game::GameEvent* e = game::EventLog::find(s);
+    if (!e) continue;
+    if (found < 0 && (e->kind == game::GameEventKind::Sighting || e->kind == game::GameEventKind::StepHeard))
+      found = e->time;
+    if (found >= 0 && e->kind == game::GameEventKind::PlayerClosedDoor && e->time - found < 3.0f)
+      shut = e->subjectName();
+  }
+  ASSERT_GE(found, 0) << "the monster never found him";
+  EXPECT_FALSE(shut.empty()) << "no door shut within 3 s of the monster finding him at " << found << " s";
+}
+
 }  // namespace
 }  // namespace nw::scenario
