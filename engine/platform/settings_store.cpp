@@ -180,8 +180,11 @@ struct SettingsStore::Impl {
     // Nothing is written until the file is known to be ours or empty: a file of another program is moved
     // aside exactly as it was found.
     if (onDisk) {
-      // FULL syncs the journal on every commit, so a committed write survives a kill and a power loss alike.
-      rc = exec("PRAGMA synchronous=FULL");
+      // In the write-ahead journal, NORMAL hands every commit to the system before the call returns, so a
+      // committed write survives the game being killed at any moment; the journal is synced to the disk when
+      // it is folded into the file (save(), closing, or when it grows long). A power loss may take the
+      // writes since then, never the file's consistency. Syncing every commit cost a frame up to 70 ms.
+      rc = exec("PRAGMA synchronous=NORMAL");
       if (rc != SQLITE_OK) return fail(rc, "setting up the journal");
       std::string check = queryText("PRAGMA quick_check", rc);
       if (rc != SQLITE_OK) return fail(rc, "reading the file");

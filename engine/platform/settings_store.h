@@ -24,8 +24,9 @@ struct SettingEntry {
   std::string value;
 };
 
-/// A store file on disk (or in memory). Every write is its own committed transaction, synced to the journal
-/// before the call returns, so a process killed at any moment keeps every write whose call returned. No call
+/// A store file on disk (or in memory). Every write is its own committed transaction, in the journal before the
+/// call returns, so a process killed at any moment keeps every write whose call returned; the journal reaches
+/// the disk itself at save() and close, so a power loss keeps the store whole with what was saved. No call
 /// throws; a failure returns false (or the default) and logs one error line. Not thread-safe: the game uses
 /// it from its one logic thread. Other processes (the maintainer command) may open the same file meanwhile.
 class SettingsStore {
@@ -75,8 +76,8 @@ class SettingsStore {
   bool deleteKey(std::string_view key);
   /// Erases every key. True once committed.
   bool deleteAll();
-  /// Folds the journal into the main file as far as no other reader holds it back. Every write is already
-  /// durable when its call returns; this only keeps the journal short. False when the store failed.
+  /// Syncs the journal to the disk and folds it into the main file as far as no other reader holds it back:
+  /// what was written so far then survives a power loss too. False when the store failed.
   bool save();
 
   /// Every key sorted by key (byte order).
