@@ -16,7 +16,7 @@ bool ViewScale::addFrame(double ms) {
   const double slow = times_[(times_.size() - 1) * 9 / 10];
   times_.clear();
   const bool over = typical > s_.targetMs * 1.1 || slow > s_.slowMs;
-  const bool under = typical < s_.targetMs * 0.85 && slow < s_.slowMs * 0.85;
+  const bool under = typical < s_.targetMs * s_.growBelow && slow < s_.slowMs * 0.85;
   // Inside the band the scale stays, so small swings of the frame time do not move it.
   if (!over && !under) return false;
   // Where the model puts each limit, as a ratio of the view's pixels; the stricter one wins.

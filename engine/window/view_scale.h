@@ -22,6 +22,10 @@ class ViewScale {
     /// Median frame time aimed at, ms. On two cores at 1280x720 a frame's median must stay within 11 ms;
     /// the band the scale stays in reaches 1.1 times this.
     double targetMs = 9.5;
+    /// The band's lower edge as a share of the target: a window whose median is below it grows the view.
+    /// Near the target, so a view that lands somewhat small (the model's fixed part is a guess) still
+    /// grows to where its frames meet the target; a lower edge of 0.85 held 0.6 where 0.7 fitted.
+    double growBelow = 0.92;
     /// The part of a frame, ms, taken as not depending on the view's size: on two cores the stretch over
     /// the window, the UI, the copy to the display and the game's own work come to about 5 ms.
     double fixedMs = 5;

@@ -18,17 +18,20 @@ struct Renderer {
 };
 
 TEST(ViewScale, SettlesWhereTheMedianFrameMeetsTheTargetAndStaysThere) {
-  // Fixed parts below, at and above the one the model assumes; the last is two cores' at 1280x720.
+  // Fixed parts below, at and above the one the model assumes; the last two are two cores' at 1280x720
+  // (a first step from 0.45 lands on 0.6, whose frames there are well under the target).
   struct Case {
     double fixed, full;
-  } cases[] = {{3, 20}, {4, 12}, {2, 18}, {3.5, 9}, {7, 12}, {5.5, 10}, {6, 14}};
+  } cases[] = {{3, 20}, {4, 12}, {2, 18}, {3.5, 9}, {7, 12}, {5.5, 10}, {6, 14}, {4.5, 9.5}, {4, 11}};
   const double target = ViewScale::Settings{}.targetMs;
   for (const Case& c : cases) {
     ViewScale view;
     Renderer r{c.fixed, c.full};
     for (int i = 0; i < 400; ++i) view.addFrame(r.frame(view.scale()));
     const double settled = c.fixed + c.full * view.scale() * view.scale();
-    EXPECT_GE(settled, target * 0.85 - 0.3) << c.fixed << " + " << c.full;
+    // Near the target from below too: a view left where its frames have a tenth of the target to spare
+    // is smaller than it needs to be.
+    EXPECT_GE(settled, target * 0.9 - 0.3) << c.fixed << " + " << c.full;
     EXPECT_LE(settled, target * 1.1 + 0.3) << c.fixed << " + " << c.full;
     int changes = 0;
     for (int i = 0; i < 1000; ++i) changes += view.addFrame(r.frame(view.scale())) ? 1 : 0;
