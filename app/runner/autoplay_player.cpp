@@ -117,6 +117,9 @@ bool shown(const char* name) {
   return o && o->activeInHierarchy();
 }
 
+/// The storey a height stands on: the floors lie 3 m apart, floor 0 at the ground.
+int floorOf(float y) { return y > 4.5f ? 2 : y > 1.5f ? 1 : 0; }
+
 /// Whether nothing solid stands between the eyes and `point`.
 bool inSight(const Vec3& eyes, const Vec3& point, const SceneObject* target) {
   const Vec3 dir = point - eyes;
@@ -594,10 +597,14 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   // The nearest room not yet looked into, by the way there (the nearest as the crow flies lie on his own
   // floor; a floor below, all still to see, would never come first). Spots are weighed nearest as the crow
   // flies first, and since a way is never shorter, the search stops at the first one further off than the
-  // best way found.
+  // best way found. Not on the floors whose keys are in his hand (floors are solved from the top down, two
+  // keys each): they have nothing more for him, and their far rooms only lie in a monster's way. The floors
+  // below stay: the walk towards one of them goes by the doors of his own floor that his keys open.
+  const int floorToSolve = 2 - std::min(keysTaken_ / kKeysPerFloor, gm->gameLevel - 1);
+  auto onFloor = [&](const Spot& s) { return floorOf(s.at.y) <= floorToSolve; };
   std::vector<const Spot*> candidates;
   for (const Spot& s : rooms_)
-    if (!s.visited) candidates.push_back(&s);
+    if (!s.visited && onFloor(s)) candidates.push_back(&s);
   std::sort(candidates.begin(), candidates.end(),
             [&](const Spot* a, const Spot* b) { return distance(a->at, from) < distance(b->at, from); });
   for (const Spot* c : candidates) {
@@ -612,7 +619,8 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   }
   if (goal_ == Goal::None && !rooms_.empty()) {
     // Everything looked into: look again.
-    for (Spot& s : rooms_) s.visited = false;
+    for (Spot& s : rooms_)
+      if (onFloor(s)) s.visited = false;
   }
 }
 
