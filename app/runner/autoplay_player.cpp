@@ -270,6 +270,8 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
       // Heard behind a wall it is a danger only close by; seen, nearer or when it looks his way.
       const bool danger = (m->enabled() && m->isChasingPlayer) || (greeting && d < kFacedWithin) ||
                           (seen && (d < kHideWithin || (facing && d < kFacedWithin))) || d < kHeardTooNear;
+      // A greeting monster starts a moment after its greeting ends.
+      const float startsIn = greeting ? std::max(0.0f, greet->delayBeforeActivation) : 0.0f;
       if (d < threat.distance || (danger && !threat.danger)) {
         if (threat.danger && !danger) continue;
         threat.known = true;
@@ -280,6 +282,7 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
         threat.at = at;
         threat.earshot = m->noticeSoundDistance + kEarshotMargin;
         threat.chaseSpeed = m->chaseSpeed;
+        threat.startsIn = startsIn;
       }
     }
   }
@@ -287,6 +290,7 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
     lastMonster_ = threat.at;
     lastEarshot_ = threat.earshot;
     lastChaseSpeed_ = threat.chaseSpeed;
+    lastStartsIn_ = threat.startsIn;
     sinceMonster_ = 0;
   }
   return threat;
@@ -319,14 +323,22 @@ bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monst
   Vec3 at = p->position();
   Vec3 m = monster;
   constexpr float kTick = 0.1f;
+  // How far it runs in the next `seconds`: a greeting monster stands till its greeting is over.
+  float when = 0;
+  auto runs = [&](float seconds) {
+    const float from = std::max(when, lastStartsIn_);
+    when += seconds;
+    return lastChaseSpeed_ * std::max(0.0f, when - from);
+  };
   for (size_t i = 0; i < corners.size(); ++i) {
     const Vec3& to = corners[i];
     if (doorAt != SIZE_MAX && i == doorAt + 1) {
       // It runs on while he opens the door.
       const Vec3 chase = at - m;
       const float gap = chase.magnitude();
-      if (gap < kCaughtWithin + lastChaseSpeed_ * kDoorDelay) return false;
-      m = m + chase * (lastChaseSpeed_ * kDoorDelay / gap);
+      const float run = runs(kDoorDelay);
+      if (gap < kCaughtWithin + run) return false;
+      m = m + chase * (run / gap);
     }
     for (;;) {
       const Vec3 leg = to - at;
@@ -338,7 +350,7 @@ bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monst
       const Vec3 chase = at - m;
       const float gap = chase.magnitude();
       if (gap < kCaughtWithin) return false;
-      m = m + chase * (std::min(gap, lastChaseSpeed_ * step / kWalkSpeed) / gap);
+      m = m + chase * (std::min(gap, runs(step / kWalkSpeed)) / gap);
       if (distance(at, m) < kCaughtWithin) return false;
     }
   }
@@ -458,7 +470,8 @@ float AutoplayPlayer::exposure(size_t i) {
   return exposureAt_[i];
 }
 
-bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, bool flight) {
+bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, bool flight,
+                                 bool throughDoor) {
   const Transform* p = player_.get();
   if (!p) return false;
   const Vec3 from = p->position();
@@ -488,19 +501,22 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
     if (len < away) continue;
     const auto hit = Physics::raycast(eyes, dir * (1.0f / len), len);
     if (!hit || hit->distance > len - 0.3f) continue;
-    if (NavMesh::get().findPath(from, at, way, NavDoorRule::StopAtClosed) != NavPathStatus::Complete)
-      continue;
+    size_t doorAt = SIZE_MAX;
+    if (!wayTo(at, throughDoor, way, doorAt) || (throughDoor && doorAt == SIZE_MAX)) continue;
     // A place seen from much of the floor around is one a monster walking by looks into.
-    const float length = way.length();
+    const float length = way.length() + (doorAt != SIZE_MAX ? kWalkSpeed * kDoorDelay : 0.0f);
     if (length > reach || length >= best) continue;
     const float run = length + kExposureCost * exposure(i);
-    if (run >= best || passesMonster(way.corners, 2.5f) || (chased && !outruns(way.corners, monster)))
+    if (run >= best || passesMonster(way.corners, 2.5f) || (chased && !outruns(way.corners, monster, doorAt)))
       continue;
     best = run;
     found = true;
     target_ = at;
   }
-  if (found) aimAt(Goal::Cover);
+  if (found) {
+    aimAt(Goal::Cover);
+    opensOnTheWay_ = throughDoor;
+  }
   return found;
 }
 
@@ -685,6 +701,9 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
   if (path_.status == NavPathStatus::Cut && cut && end < 0.6f) {
     // At a closed door: open it, and find out whether it is locked (or out of reach of the button).
     stopWalking();
+    // A leaf already on its way open (his own tap, a monster's) is waited for: the button would shut it.
+    for (game::DoorScript* door : doorsInPlay(3))
+      if (door->doorway.get() == cut && (door->isOpened || door->inProcess)) return;
     if (doorWait_ <= 0 && tap("DoorBtn")) {
       doorWait_ = 1.6f;
       return;
@@ -730,6 +749,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
   const bool hiding = (triggers && triggers->isHiding) || shown("RevealBtn");
 
   sinceMonster_ += dt;
+  lastStartsIn_ = std::max(0.0f, lastStartsIn_ - dt);
   const Threat threat = perceive();
   // The places found shut are tried again once the danger is over.
   if (!threat.danger) shut_.clear();
@@ -761,6 +781,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
     if (chased && goal_ != Goal::Hide) {
       if (!chooseHideout(threat.at, threat.chasing) && goal_ != Goal::Cover &&
           !chooseCover(threat.at, kHideWithin, threat.chasing) &&
+          !chooseCover(threat.at, kHideWithin, threat.chasing, false, true) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing, true))
         // Through a shut door too; and with nowhere it would not catch him on the way, the hideout it does
         // not stand before, all the same.

@@ -59,6 +59,8 @@ class AutoplayPlayer {
     /// It runs at him (or its greeting is under way: it will in a moment).
     bool chasing = false;
     bool seen = false;
+    /// A greeting monster runs only this long from now, s.
+    float startsIn = 0;
     float distance = 1e9f;
     Vec3 at;
     /// Within this its hearing tells it where he is, m.
@@ -73,7 +75,9 @@ class AutoplayPlayer {
   bool chooseHideout(const Vec3& monster, bool chased, bool throughDoor = false, bool orAny = false);
   /// The nearest place out of sight of the monster at `monster` and at least `away` metres from it, by open
   /// ways; false if none. A `flight` looks further, on the floors above and below too.
-  bool chooseCover(const Vec3& monster, float away, bool chased, bool flight = false);
+  /// `throughDoor`: only places behind one shut door not found locked, which he opens on the way.
+  bool chooseCover(const Vec3& monster, float away, bool chased, bool flight = false,
+                   bool throughDoor = false);
   /// A hideout he reaches before the monster of `threat`, else a place out of its sight; false if neither.
   bool shelter(const Threat& threat);
   /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
@@ -145,6 +149,8 @@ class AutoplayPlayer {
   Vec3 lastMonster_;
   float lastEarshot_ = 0;
   float lastChaseSpeed_ = 4.5f;
+  /// The monster last minded, if greeting, starts running this long from now, s.
+  float lastStartsIn_ = 0;
   float sinceMonster_ = 1e9f;
   float hiddenFor_ = 0;
   float stoodFor_ = 0;

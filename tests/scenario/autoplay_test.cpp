@@ -38,9 +38,9 @@ class AutoplayScenario : public BuildingScenario {
   /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
   /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0). Without `wakeUps` the building's
   /// wake-up volumes are switched off: its own monsters never wake. With `from`, the player starts there,
-  /// facing -x. With `keysInHand` he starts with every key of the night picked up.
+  /// facing -x. He starts with the keys of the top `floorsInHand` floors picked up.
   Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0, bool wakeUps = true,
-             const Vec3* from = nullptr, bool keysInHand = false) {
+             const Vec3* from = nullptr, int floorsInHand = 0) {
     // A first night: no tutorial prompt seen yet, whatever an earlier run of this test stored.
     Settings::deleteAll();
     Random::seed(seed);
@@ -51,10 +51,12 @@ class AutoplayScenario : public BuildingScenario {
         for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
           w->gameObject().setActive(false);
     if (from) placePlayer(*from, 270);
-    if (const game::KeysManager* keys = game::KeysManager::Instance(); keys && keysInHand)
-      for (const auto* floor : {&keys->keys2, &keys->keys1, &keys->keys0})
-        for (const Ref<game::KeyScript>& k : *floor)
+    if (const game::KeysManager* keys = game::KeysManager::Instance()) {
+      const std::vector<Ref<game::KeyScript>>* floors[] = {&keys->keys2, &keys->keys1, &keys->keys0};
+      for (int f = 0; f < std::min(floorsInHand, 3); ++f)
+        for (const Ref<game::KeyScript>& k : *floors[f])
           if (k && k->gameObject().activeInHierarchy()) k->PickUp();
+    }
     runner::AutoplayPlayer bot;
     Night night;
     const int frames = static_cast<int>(seconds * 60);
@@ -121,7 +123,7 @@ TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) 
   // of the flight the way turns twice within a few centimetres: cutting the first corner had him slide along
   // the rail, turn back, and stand turning there all night.
   const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
-  const Night night = play(2, 1, false, 15, 0, false, &byTheRail, true);
+  const Night night = play(2, 1, false, 15, 0, false, &byTheRail, 3);
   EXPECT_LT(night.lowest, 4.5f) << "still upstairs, at " << night.at.x << ", " << night.at.y << ", "
                                 << night.at.z;
 }
@@ -142,6 +144,33 @@ TEST_F(AutoplayScenario, ChasedThroughAnOpenDoorwayItShutsTheDoorBehindIt) {
   }
   ASSERT_GE(found, 0) << "the monster never found him";
   EXPECT_FALSE(shut.empty()) << "no door shut within 3 s of the monster finding him at " << found << " s";
+}
+
+TEST_F(AutoplayScenario, GreetedAtTheFootOfTheStairsItIsOutOfSightWhenTheMonsterStarts) {
+  // With the top floor's keys in hand, level 2 sends him down to find the next. The floor's wake-up volume
+  // lies at the foot of the stairs, in sight of the monster it greets, which starts a few seconds after its
+  // greeting: no hideout is reached in that time, but a room behind the next door is, and he must be in it
+  // by then.
+  const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
+  const Night night = play(2, 1, false, 20, 0, true, &byTheRail, 1);
+  float woke = -1;
+  int16_t monster = -1;
+  std::vector<float> seen;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s) {
+    const game::GameEvent* e = game::EventLog::find(s);
+    if (!e) continue;
+    if (e->kind == game::GameEventKind::MonsterWoke && woke < 0) {
+      woke = e->time;
+      monster = e->actor;
+    }
+    if (woke >= 0 && e->actor == monster && e->kind == game::GameEventKind::Sighting) seen.push_back(e->time);
+  }
+  ASSERT_GE(woke, 0) << "no monster woke below; " << static_cast<int>(night.outcome) << " after "
+                     << night.frames / 60 << " s at " << night.at.x << ", " << night.at.y << ", "
+                     << night.at.z;
+  EXPECT_TRUE(seen.empty() || seen.front() > woke + 3.0f)
+      << "seen " << seen.front() - woke << " s after the monster woke at " << woke << " s";
+  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died);
 }
 
 }  // namespace
