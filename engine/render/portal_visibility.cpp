@@ -224,22 +224,41 @@ bool PortalVisibility::update(const Camera& camera) {
   return true;
 }
 
-PortalVisibility::Seen PortalVisibility::test(const Bounds& box) const {
-  if (!active_) return Seen::Outside;
-  bool touched = false;
+template <class F>
+bool PortalVisibility::anyTouched(const Bounds& box, F&& f) const {
+  if (binsX_ == 0) return false;
   int x0, x1, z0, z1;
   binRange(box, x0, x1, z0, z1);
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x) {
       const int bin = z * binsX_ + x;
       for (int k = binStart_[static_cast<size_t>(bin)]; k < binStart_[static_cast<size_t>(bin) + 1]; ++k) {
-        const auto c = static_cast<size_t>(binCells_[static_cast<size_t>(k)]);
-        if (!overlaps(cells_[c].box, box, kTouchMargin)) continue;
-        touched = true;
-        if (seenStamp_[c] == stamp_ && GeometryUtility::testPlanesAABB(planes_[c], box)) return Seen::Visible;
+        const int c = binCells_[static_cast<size_t>(k)];
+        if (overlaps(cells_[static_cast<size_t>(c)].box, box, kTouchMargin) && f(c)) return true;
       }
     }
+  return false;
+}
+
+PortalVisibility::Seen PortalVisibility::test(const Bounds& box) const {
+  if (!active_) return Seen::Outside;
+  bool touched = false;
+  const bool visible = anyTouched(box, [&](int c) {
+    touched = true;
+    return seenStamp_[static_cast<size_t>(c)] == stamp_ &&
+           GeometryUtility::testPlanesAABB(planes_[static_cast<size_t>(c)], box);
+  });
+  if (visible) return Seen::Visible;
   return touched ? Seen::Hidden : Seen::Outside;
+}
+
+void PortalVisibility::cellsTouched(const Bounds& box, std::vector<int>& out) const {
+  const size_t first = out.size();
+  anyTouched(box, [&](int c) {
+    if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) == out.end())
+      out.push_back(c);
+    return false;
+  });
 }
 
 bool PortalVisibility::ambientAt(const Vec3& point, Color& out) const {

@@ -44,6 +44,11 @@ class PortalVisibility {
   int cellsSeen() const { return seenCount_; }
   /// Index of the first cell holding `point`, or -1; indices follow VisRegistry::cells().
   int cellAt(const Vec3& point) const;
+  /// Cells the index was read from; indices below this follow VisRegistry::cells().
+  int cellCount() const { return static_cast<int>(cells_.size()); }
+  /// The cells `box` touches (each once, in no set order), appended to `out`; valid from one update() to
+  /// the next change of the cells.
+  void cellsTouched(const Bounds& box, std::vector<int>& out) const;
   bool seen(int cell) const {
     return active_ && cell >= 0 && cell < static_cast<int>(seenStamp_.size()) && seenStamp_[cell] == stamp_;
   }
@@ -78,6 +83,10 @@ class PortalVisibility {
   bool project(const Portal& p, const Rect& within, const FrustumPlanes& planes, Rect& out) const;
   FrustumPlanes planesOf(const Rect& r) const;
   void binRange(const Bounds& b, int& x0, int& x1, int& z0, int& z1) const;
+  /// Calls `f(cell)` for every cell `box` touches, possibly more than once, until it returns true; whether
+  /// it did.
+  template <class F>
+  bool anyTouched(const Bounds& box, F&& f) const;
 
   uint64_t builtGeneration_ = ~0ull;
   std::vector<Cell> cells_;

@@ -17,6 +17,7 @@ EnabledList<MeshRenderer>& enabledList() {
 void MeshRenderer::onEnable() { enabledList().add(this); }
 void MeshRenderer::onDisable() { enabledList().remove(this); }
 std::span<const Ref<MeshRenderer>> enabledMeshRenderers() { return enabledList().items(); }
+uint64_t enabledMeshRenderersGeneration() { return enabledList().generation(); }
 
 Bounds MeshRenderer::bounds() const {
   const Mat4 m = transform().localToWorldMatrix();

@@ -2,6 +2,7 @@
 // Renderers give an object a visible body. Nothing draws yet; what they carry is their material and the
 // box they take up in the world, which frustum tests use.
 
+#include <cstdint>
 #include <span>
 
 #include "engine/render/bounds.h"
@@ -45,5 +46,7 @@ class MeshRenderer final : public Renderer {
 
 /// The enabled box renderers, in the order they were enabled (entries of destroyed ones read empty).
 std::span<const Ref<MeshRenderer>> enabledMeshRenderers();
+/// Increases whenever a box renderer is enabled or disabled (the list above then changes).
+uint64_t enabledMeshRenderersGeneration();
 
 }  // namespace nw

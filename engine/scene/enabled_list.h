@@ -17,14 +17,19 @@ class EnabledList {
   void add(T* item) {
     std::erase_if(items_, [](const Ref<T>& r) { return !r; });
     items_.emplace_back(item);
+    ++generation_;
   }
   void remove(T* item) {
     std::erase_if(items_, [item](const Ref<T>& r) { return !r || r.get() == item; });
+    ++generation_;
   }
   std::span<const Ref<T>> items() const { return items_; }
+  /// Increases on every add and remove: an index of the items built at one generation holds until the next.
+  uint64_t generation() const { return generation_; }
 
  private:
   std::vector<Ref<T>> items_;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace nw

@@ -71,6 +71,8 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
     setLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
   }
+  // Under another parent it stands elsewhere even when its local values stay.
+  MoveLog::note(*this);
   world.objectActivationChanged(self);
 }
 

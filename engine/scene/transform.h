@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/move_log.h"
 
 namespace nw {
 
@@ -64,11 +65,16 @@ class Transform : public Component {
   uint64_t version() const { return version_; }
 
  private:
-  void touch() { ++version_; }
+  friend class MoveLog;
+  void touch() {
+    ++version_;
+    MoveLog::note(*this);
+  }
   Vec3 localPosition_{};
   Quaternion localRotation_{};
   Vec3 localScale_{1, 1, 1};
   uint64_t version_ = 0;
+  uint64_t listedIn_ = 0;  // MoveLog's round it was last listed in
 };
 
 }  // namespace nw

@@ -410,8 +410,10 @@ void SceneRenderer::drawView(int width, int height) {
     Color ambient;  // of the cell it stands in, else the view's
   };
   std::vector<Item> opaque, blended;
-  for (const Ref<MeshRenderer>& ref : enabledMeshRenderers()) {
-    MeshRenderer* r = ref.get();
+  // Only the boxes of the seen cells, those in no cell and those that move: the rest would read Hidden.
+  const auto renderers = enabledMeshRenderers();
+  for (const int slot : boxes_.select(visibility_)) {
+    MeshRenderer* r = renderers[static_cast<size_t>(slot)].get();
     if (!r) continue;
     const Bounds b = r->bounds();
     if (!GeometryUtility::testPlanesAABB(frustum, b)) continue;

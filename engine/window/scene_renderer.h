@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/math.h"
+#include "engine/render/box_index.h"
 #include "engine/render/portal_visibility.h"
 #include "engine/window/debug_line_renderer.h"
 
@@ -78,6 +79,7 @@ class SceneRenderer {
   TextureCache* textures_ = nullptr;
   DebugLineRenderer debugLines_;
   PortalVisibility visibility_;
+  BoxIndex boxes_;
   Variant variants_[2][2][kMaxLights + 1];  // [textured][torch][lamps]
   std::unordered_map<int, Mesh> meshes_;
   unsigned frame_ = 0;
