@@ -23,6 +23,7 @@
 #include "src/game/world/hideout_script.h"
 #include "src/game/world/key_script.h"
 #include "src/game/world/keys_manager.h"
+#include "src/game/world/minimap_manager.h"
 
 namespace nw::runner {
 
@@ -116,9 +117,6 @@ bool shown(const char* name) {
   SceneObject* o = World::get().find(name);
   return o && o->activeInHierarchy();
 }
-
-/// The storey a height stands on: the floors lie 3 m apart, floor 0 at the ground.
-int floorOf(float y) { return y > 4.5f ? 2 : y > 1.5f ? 1 : 0; }
 
 /// Whether nothing solid stands between the eyes and `point`.
 bool inSight(const Vec3& eyes, const Vec3& point, const SceneObject* target) {
@@ -617,7 +615,8 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   // keys each): they have nothing more for him, and their far rooms only lie in a monster's way. The floors
   // below stay: the walk towards one of them goes by the doors of his own floor that his keys open.
   const int floorToSolve = 2 - std::min(keysTaken_ / kKeysPerFloor, gm->gameLevel - 1);
-  auto onFloor = [&](const Spot& s) { return floorOf(s.at.y) <= floorToSolve; };
+  const game::MinimapManager* floors = game::MinimapManager::Instance();
+  auto onFloor = [&](const Spot& s) { return !floors || floors->floorAt(s.at.y) <= floorToSolve; };
   std::vector<const Spot*> candidates;
   for (const Spot& s : rooms_)
     if (!s.visited && onFloor(s)) candidates.push_back(&s);
