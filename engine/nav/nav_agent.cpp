@@ -23,6 +23,8 @@ struct NavAgentState {
   /// The corners the last measure of the path found, for pathCorners().
   Vec3 pathCorners[kMaxCorners];
   int pathCornerCount = 0;
+  /// The corridor's polygons after its first, while it is moved on to its second.
+  std::vector<dtPolyRef> rest;
 };
 }  // namespace detail
 
@@ -31,6 +33,10 @@ namespace {
 constexpr float kArriveTolerance = 0.011f;
 // Corners one step may pass; more would only matter at speeds far above walking.
 constexpr int kMaxCornersPerStep = 4;
+/// A step that was to move the agent this far (m) and moved it less has stalled.
+constexpr float kStallDistance = 1e-4f;
+/// A point this near a polygon (m, across) lies on its edge.
+constexpr float kOnEdge = 1e-3f;
 constexpr float kMovedTolerance = 1e-3f;
 
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -40,6 +46,7 @@ float horizontalDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x -
 
 NavAgent::NavAgent() : state_(std::make_unique<detail::NavAgentState>()) {
   state_->corridor.init(NavMesh::kMaxPathPolys);
+  state_->rest.resize(NavMesh::kMaxPathPolys);
 }
 
 NavAgent::~NavAgent() = default;
@@ -117,6 +124,16 @@ void NavAgent::doorwayChanged(const NavDoorway& doorway) {
   } else {
     for (int i = 0; i < c.getPathCount() && !replan_; ++i) replan_ = inside(c.getPath()[i]);
   }
+}
+
+bool NavAgent::pathPasses(const NavDoorway& doorway) const {
+  if (!located_ || !hasPath_) return false;
+  if (cutAt() == &doorway) return true;
+  const std::vector<unsigned int>& polys = doorway.polys_;
+  const dtPathCorridor& c = state_->corridor;
+  for (int i = 0; i < c.getPathCount(); ++i)
+    if (std::find(polys.begin(), polys.end(), c.getPath()[i]) != polys.end()) return true;
+  return false;
 }
 
 bool NavAgent::plan() {
@@ -261,24 +278,44 @@ void NavAgent::step(float dt) {
   // Brake so as to come to rest where the path ends.
   const float brake = std::sqrt(2.0f * std::max(acceleration, 0.0f) * left);
   currentSpeed_ = std::min({currentSpeed_ + std::max(acceleration, 0.0f) * dt, std::max(speed, 0.0f), brake});
-  float budget = std::min(currentSpeed_ * dt, left);
+  const float budget = std::min(currentSpeed_ * dt, left);
 
   const Vec3 start = toVec(s.corridor.getPos());
-  for (int i = 0; i < kMaxCornersPerStep && budget > 1e-6f; ++i) {
-    // The straight path begins with the agent's own point, which the corridor drops: ask for three.
-    const int n = s.corridor.findCorners(s.cornerVerts, s.cornerFlags, s.cornerPolys, 3, q, f);
-    if (n == 0) break;
-    const Vec3 pos = toVec(s.corridor.getPos());
-    const Vec3 corner = toVec(s.cornerVerts);
-    const float len = horizontalDistance(pos, corner);
-    Vec3 target = corner;
-    if (len > budget) {
-      target = pos + (corner - pos) * (budget / len);
-      budget = 0;
-    } else {
-      budget -= len;
+  auto advance = [&](float along) {
+    for (int i = 0; i < kMaxCornersPerStep && along > 1e-6f; ++i) {
+      // The straight path begins with the agent's own point, which the corridor drops: ask for three.
+      const int n = s.corridor.findCorners(s.cornerVerts, s.cornerFlags, s.cornerPolys, 3, q, f);
+      if (n == 0) break;
+      const Vec3 pos = toVec(s.corridor.getPos());
+      const Vec3 corner = toVec(s.cornerVerts);
+      const float len = horizontalDistance(pos, corner);
+      Vec3 target = corner;
+      if (len > along) {
+        target = pos + (corner - pos) * (along / len);
+        along = 0;
+      } else {
+        along -= len;
+      }
+      s.corridor.movePosition(&target.x, q, f);
     }
-    s.corridor.movePosition(&target.x, q, f);
+  };
+  advance(budget);
+  // Walking exactly along the edge between the corridor's first two polygons (a tile's border can run along
+  // a wall), a move never crosses into the second one and the agent would stand there with its path. On
+  // that edge it stands in the second polygon as well: the corridor starts there and the move goes on.
+  if (budget > kStallDistance && horizontalDistance(toVec(s.corridor.getPos()), start) < kStallDistance &&
+      s.corridor.getPathCount() >= 2) {
+    const dtPolyRef next = s.corridor.getPath()[1];
+    float onNext[3];
+    if (dtStatusSucceed(q->closestPointOnPoly(next, s.corridor.getPos(), onNext, nullptr)) &&
+        horizontalDistance(toVec(onNext), start) < kOnEdge) {
+      const int count = s.corridor.getPathCount() - 1;
+      std::copy_n(s.corridor.getPath() + 1, count, s.rest.data());
+      const Vec3 target = toVec(s.corridor.getTarget());
+      s.corridor.reset(next, onNext);
+      s.corridor.setCorridor(&target.x, s.rest.data(), count);
+      advance(budget);
+    }
   }
   const Vec3 now = toVec(s.corridor.getPos());
   velocity_ = (now - start) * (1.0f / dt);

@@ -83,6 +83,9 @@ class NavAgent : public Behaviour {
   NavPathStatus pathStatus() const { return pathStatus_; }
   /// The closed doorway the current (or last) path was cut at; null unless pathStatus() is Cut.
   NavDoorway* cutAt() const { return pathStatus_ == NavPathStatus::Cut ? cutAt_.get() : nullptr; }
+  /// True while the agent has a path that leads through `doorway`: one of the path's polygons is the
+  /// doorway's, or the path was cut at it. Allocates nothing.
+  bool pathPasses(const NavDoorway& doorway) const;
   /// Length along the path left to walk, m: 0 without a path, infinite while a path is pending.
   float remainingDistance() const;
   /// Drops the path; the agent stops where it is.

@@ -120,5 +120,25 @@ TEST_F(BuildingScenario, AKeyOnFurnitureIsWalkedToOnItsOwnFloorNotTheFloorAbove)
   EXPECT_LT(std::hypot(agent->destination().x - spot.x, agent->destination().z - spot.z), 1.5f);
 }
 
+// On the ground floor a tile's border runs along x = 19.2, by the wall of the big room: a monster coming from
+// the door at its corner walks north along that border. A move exactly along the edge between two polygons of
+// its way never crossed into the next one, and the monster stood there with its path until its route ran out.
+TEST_F(BuildingScenario, AMonsterWalkingAlongTheBorderOfTwoTilesGetsWhereItGoes) {
+  loadBuilding(1);
+  ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
+  SceneObject* monster = spawn("monster", {19.18f, 3.05f, 13.75f}, 0);
+  ASSERT_NE(monster, nullptr);
+  auto* agent = monster->getComponent<NavAgent>();
+  ASSERT_NE(agent, nullptr);
+  agent->speed = 1.5f;
+  const Vec3 to{16.5f, 3.05f, 11.8f};
+  ASSERT_TRUE(agent->setDestination(to));
+  ASSERT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  play(6);
+  const Vec3 at = monster->transform().position();
+  EXPECT_FALSE(agent->hasPath()) << "still on its way at " << at.x << ", " << at.z;
+  EXPECT_LT(std::hypot(at.x - to.x, at.z - to.z), 0.2f);
+}
+
 }  // namespace
 }  // namespace nw::scenario

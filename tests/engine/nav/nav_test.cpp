@@ -365,12 +365,17 @@ TEST_F(NavTest, AnAgentStoppedAtAClosedDoorwayGoesOnOnceItOpensAndOthersKeepThei
   ASSERT_TRUE(through->setDestination(kRoomB));
   ASSERT_TRUE(elsewhere->setDestination({2, 0, 7}));
   EXPECT_EQ(through->pathStatus(), NavPathStatus::Cut);
+  EXPECT_TRUE(through->pathPasses(*door_)) << "a path cut at the doorway leads through it";
+  EXPECT_FALSE(elsewhere->pathPasses(*door_));
   runFor(0.3f);
   const float before = elsewhere->remainingDistance();
   setDoorClosed(false);
   // The agent whose path does not touch the doorway is not planned again: its path is the same.
   EXPECT_EQ(elsewhere->remainingDistance(), before);
+  step();
+  EXPECT_TRUE(through->pathPasses(*door_)) << "planned again through the open doorway";
   ASSERT_TRUE(walk(*through));
+  EXPECT_FALSE(through->pathPasses(*door_)) << "arrived: no path left";
   EXPECT_EQ(through->pathStatus(), NavPathStatus::Complete);
   EXPECT_LT(distance(flat(through->transform().position()), kRoomB), 0.05f);
   EXPECT_EQ(through->cutAt(), nullptr);
