@@ -131,7 +131,7 @@ TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) 
 TEST_F(AutoplayScenario, ChasedThroughAnOpenDoorwayItShutsTheDoorBehindIt) {
   // With this seed the floor's monster finds him early, by the doorway of a room he runs into: a chase ends
   // at a shut door, so he shuts it once clear of its leaves.
-  play(1, 11, true, 60);
+  play(1, 16, true, 60);
   float found = -1;
   std::string shut;
   for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && shut.empty(); ++s) {

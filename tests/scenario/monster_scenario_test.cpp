@@ -175,6 +175,55 @@ TEST_F(MonsterScenario, FromTheCorridorAPatrolOpensAClosedDoorByItsChanceOrPause
   }
 }
 
+// A monster that shuts the open doors it passes: it walks through an open door its way leads through, leaves
+// open a door it has just forced and goes on without another stop there, and a door it shuts in front of
+// itself is not one it then stands at, waiting to force it open.
+TEST_F(MonsterScenario, AMonsterThatShutsTheDoorsItPassesLeavesOpenTheOnesItGoesThroughOrForces) {
+  enum class Way { IntoTheRoom, UpToTheOpenDoor, UpToTheShutDoor };
+  for (Way way : {Way::IntoTheRoom, Way::UpToTheOpenDoor, Way::UpToTheShutDoor}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    TearDown();
+    SetUp();
+    makePlayerInvisible();
+    if (way != Way::UpToTheShutDoor) {
+      door->PlayerTrigger();
+      play(1.5f);
+      ASSERT_TRUE(door->isOpened);
+    }
+    game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+    ASSERT_NE(mind, nullptr);
+    mind->closesDoorWhilePassingBy = true;
+    mind->chanceToOpenDoorWhilePatroling = 1;
+    // Forcing the door, the monster goes behind it: no stop at the open door to decide to.
+    mind->checksEveryOpenRoom = way == Way::UpToTheShutDoor;
+    auto* agent = mind->getComponent<NavAgent>();
+    ASSERT_TRUE(agent->setDestination(way == Way::IntoTheRoom ? room() : corridor(0, 0.8f)));
+    mind->currentActionTimer = 60;
+    switch (way) {
+      case Way::IntoTheRoom: {
+        const float sill = door->transform().position().z;
+        EXPECT_GT(playUntil(10, [&] { return mind->transform().position().z < sill - 1.0f; }), 0)
+            << "the monster shut the door on its way and never went into the room";
+        break;
+      }
+      case Way::UpToTheOpenDoor:
+        ASSERT_GT(playUntil(8, [&] { return !door->isOpened; }), 0) << "the monster never shut the door";
+        EXPECT_FALSE(mind->isOpeningTheDoor);
+        // Its pause after shutting the door is a few seconds, not a route's whole timer.
+        EXPECT_GT(playUntil(4, [&] { return !mind->isRelaxing && !mind->isOpeningTheDoor; }), 0)
+            << "the monster stood at the door it had shut";
+        break;
+      case Way::UpToTheShutDoor:
+        ASSERT_GT(playUntil(8, [&] { return door->isOpened; }), 0) << "the monster never forced the door";
+        const Vec3 forcedAt = mind->transform().position();
+        EXPECT_GT(playUntil(2, [&] { return distance(mind->transform().position(), forcedAt) > 0.3f; }), 0)
+            << "it stood longer than the forcing's pause";
+        EXPECT_LT(playUntil(4, [&] { return !door->isOpened; }), 0) << "it shut the door it had forced";
+        break;
+    }
+  }
+}
+
 TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThereWhenItOnlyPretends) {
   for (bool forces : {true, false}) {
     SCOPED_TRACE(forces ? "forces" : "pretends");
@@ -204,6 +253,9 @@ TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThe
     const float stood = playUntil(4, [&] { return !mind->isRelaxing; });
     EXPECT_NEAR(stood, 3.0f, 0.05f);
     EXPECT_FALSE(door->isOpened);
+    // Its routes keep away from the shut door it has stood at: no second stand there.
+    EXPECT_EQ(mind->doorWhichJustTriedToOpenWhilePatroling.get(), door);
+    EXPECT_FALSE(mind->getComponent<NavAgent>()->pathPasses(*door->doorway));
   }
 }
 

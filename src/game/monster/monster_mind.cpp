@@ -209,6 +209,8 @@ void MonsterMind::stepChasing() {
     logEvent(GameEventKind::ForcingDoor, triggers->GetTheDoor(), timeToOpenDoorWhileChasing);
   } else if (closedDoorAhead && fakesOpeningTheDoor) {
     Relax(kFakeOpeningPause);
+    // Having stood at the door, it does not route through it again, or stand there twice, while it is shut.
+    doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
   } else {
     Relax(relaxTime);
   }
@@ -223,6 +225,7 @@ void MonsterMind::stepForcingDoor() {
   logEvent(GameEventKind::DoorForced, triggers ? triggers->GetTheDoor() : nullptr, 0, 0, gaveWay);
   if (gaveWay) {
     particularDoorForNewRoute = triggers->GetTheDoor();
+    doorGoingThrough_ = triggers->GetTheDoor();
     if (iAmNurse && nurseStates[0]) nurseStates[1] = true;
   } else if (iAmNurse && nurseStates[0]) {
     nurseReset();
@@ -231,13 +234,34 @@ void MonsterMind::stepForcingDoor() {
   Relax(kDoorActionPause);
 }
 
+bool MonsterMind::routeLeadsThrough(const DoorScript* door) const {
+  const NavAgent* agent = myAgent.get();
+  const NavDoorway* doorway = door ? door->doorway.get() : nullptr;
+  return agent && doorway && agent->pathPasses(*doorway);
+}
+
+bool MonsterMind::goingThrough(const MonsterTriggers& triggers) {
+  if (!triggers.isInVolumeOf(doorGoingThrough_.get())) doorGoingThrough_ = nullptr;
+  DoorScript* door = triggers.GetTheDoor();
+  if (door && door != doorGoingThrough_.get() && routeLeadsThrough(door)) doorGoingThrough_ = door;
+  return door && doorGoingThrough_.get() == door;
+}
+
 void MonsterMind::stepPatrolling() {
   const float dt = Time::deltaTime();
   if (MonsterTriggers* triggers = myTriggers.get()) {
-    if (closesDoorWhilePassingBy && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened()) {
+    const bool throughIt = goingThrough(*triggers);
+    // A door the monster walks through, or has just forced, is not one it passes by: shut in front of it, it
+    // would leave the monster pushing at it until its route runs out; shut behind it, the monster standing
+    // in the doorway; shut once forced, the monster opening and shutting the same door, pausing each time.
+    if (closesDoorWhilePassingBy && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened() &&
+        !throughIt) {
       triggers->DoorInteract(false);
       logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
       Relax(kDoorActionPause);
+      // Nor does it then draw for the door it has shut (forcing it would wait out the whole timer of the
+      // route the pause sets, not a frame) or route through it while it stays shut.
+      doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
     }
     if (chanceToOpenDoorWhilePatroling > 0.001f && triggers->approachingTheDoorFromOutside() &&
         !triggers->isDoorOpened() && triggers->GetTheDoor() != doorWhichJustTriedToOpenWhilePatroling.get()) {
@@ -251,8 +275,9 @@ void MonsterMind::stepPatrolling() {
         return;
       }
     }
+    // A room it is already on its way into, or has just forced, needs no stop to decide to look into it.
     if (checksEveryOpenRoom && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened() &&
-        triggers->GetTheDoor() != openDoorWhichAlreadyInspecting.get()) {
+        triggers->GetTheDoor() != openDoorWhichAlreadyInspecting.get() && !throughIt) {
       openDoorWhichAlreadyInspecting = triggers->GetTheDoor();
       particularDoorForNewRoute = triggers->GetTheDoor();
       logEvent(GameEventKind::InspectingRoom, triggers->GetTheDoor());

@@ -78,11 +78,13 @@ class MonsterMind : public Behaviour {
   float timeToOpenDoorWhileChasing = 2;
   /// Chance (0..1) of opening a closed door met while patrolling; 0.001 or less never.
   float chanceToOpenDoorWhilePatroling = 0.5f;
-  /// An open door met while patrolling sends the next route behind it.
+  /// An open door met while patrolling sends the next route behind it, unless the monster is on its way
+  /// through that door already.
   bool checksEveryOpenRoom = false;
   /// Closes a door after passing through it.
   bool closesDoorWhileExitingRoom = false;
-  /// Closes an open door approached from outside.
+  /// Closes an open door approached from outside, unless it is on its way through that door (it forced the
+  /// door, or its route led through it, since it came into the door's volume).
   bool closesDoorWhilePassingBy = false;
   /// A chase that ends at a closed door makes the monster stand there for 3 s.
   bool fakesOpeningTheDoor = false;
@@ -104,7 +106,8 @@ class MonsterMind : public Behaviour {
   float currentActionTimer = 0;
   /// The patrol's sight-check timer, s.
   float constantLookUpTimer = 0;
-  /// The last door the patrol's opening chance was drawn for.
+  /// The last door the patrol's opening chance was drawn for, or that the monster shut in passing or stood at
+  /// pretending to open it. Its random routes avoid it while it is shut.
   Ref<DoorScript> doorWhichJustTriedToOpenWhilePatroling;
   /// The last open door chosen for inspection.
   Ref<DoorScript> openDoorWhichAlreadyInspecting;
@@ -174,6 +177,12 @@ class MonsterMind : public Behaviour {
   Transform* pickAnyReachable();
   /// The doorway of doorWhichJustTriedToOpenWhilePatroling, or null.
   const NavDoorway* givenUpDoorway() const;
+  /// Whether the agent's path leads through `door`'s doorway.
+  bool routeLeadsThrough(const DoorScript* door) const;
+  /// Whether the monster is on its way through the door whose volume it is in: it forced that door, or its
+  /// route has led through its doorway, since it came into the door's volume (where door volumes overlap,
+  /// the last such door). Keeps doorGoingThrough_ up to date.
+  bool goingThrough(const MonsterTriggers& triggers);
 
   /// MakeNewRoute, and the route it chose in the event log.
   void newRoute();
@@ -185,6 +194,9 @@ class MonsterMind : public Behaviour {
 
   /// This monster's number in the event log (from 1 in waking order), 0 until it first wakes.
   int16_t logId_ = 0;
+  /// The door the monster has forced, or whose doorway its route has led through, while it is in that door's
+  /// volume.
+  Ref<DoorScript> doorGoingThrough_;
   /// Buffers of pickAnyReachable, kept between choices.
   std::vector<Transform*> routeCandidates_;
   RandomKeyOrder routeOrder_;

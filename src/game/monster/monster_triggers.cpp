@@ -54,6 +54,14 @@ DoorScript* MonsterTriggers::GetTheDoor() const {
   return door ? door->gameObject().getComponent<DoorScript>() : nullptr;
 }
 
+bool MonsterTriggers::isInVolumeOf(const DoorScript* door) const {
+  if (!door) return false;
+  for (const Ref<Collider>& c : doorsInside_)
+    if (const Collider* volume = c.get(); volume && volume->gameObject().getComponent<DoorScript>() == door)
+      return true;
+  return false;
+}
+
 bool MonsterTriggers::DoorInteract(bool toOpen) {
   DoorScript* door = GetTheDoor();
   return door && door->BotTrigger(toOpen);

@@ -31,6 +31,9 @@ class MonsterTriggers : public Behaviour {
   bool isDoorOpened() const;
   /// The door whose volume the monster is in, or null.
   DoorScript* GetTheDoor() const;
+  /// Whether the monster is in `door`'s volume, current or not (door volumes overlap where doors meet);
+  /// false for null.
+  bool isInVolumeOf(const DoorScript* door) const;
   /// Asks that door to open (`toOpen`) or close; its answer (false while locked), or false with no door.
   bool DoorInteract(bool toOpen);
 
