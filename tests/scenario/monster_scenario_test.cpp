@@ -144,6 +144,29 @@ TEST_F(MonsterScenario, AMonsterShutInARoomOpensTheDoorOnItsWayOut) {
   EXPECT_GT(playUntil(6, [&] { return door->isOpened; }), 0) << "the door stayed shut";
 }
 
+// A monster just inside the room, still in the door's volume, whose door is shut behind it and whose way then
+// leads out again, opens the door as one coming out of the room does.
+TEST_F(MonsterScenario, AMonsterTurningBackInsideTheDoorwayOpensTheDoorShutBehindIt) {
+  makePlayerInvisible();
+  door->PlayerTrigger();
+  play(1.5f);
+  ASSERT_TRUE(door->isOpened);
+  game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+  ASSERT_NE(mind, nullptr);
+  mind->chanceToOpenDoorWhilePatroling = 0;
+  mind->checksEveryOpenRoom = false;
+  auto* agent = mind->getComponent<NavAgent>();
+  ASSERT_TRUE(agent->setDestination(corridor(0, -0.75f)));  // the middle of the room-side volume
+  mind->currentActionTimer = 60;
+  ASSERT_GT(playUntil(8, [&] { return !agent->hasPath(); }), 0) << "the monster never got inside";
+  ASSERT_TRUE(door->BotTrigger(false));
+  play(1.5f);
+  ASSERT_FALSE(door->isOpened);
+  mind->isRelaxing = false;
+  ASSERT_TRUE(agent->setDestination(corridor(3, 2)));
+  EXPECT_GT(playUntil(3, [&] { return door->isOpened; }), 0) << "it stood at the door shut behind it";
+}
+
 TEST_F(MonsterScenario, FromTheCorridorAPatrolOpensAClosedDoorByItsChanceOrPausesAndGoesElsewhere) {
   for (float chance : {1.0f, 0.0f}) {
     SCOPED_TRACE(chance);
@@ -177,7 +200,7 @@ TEST_F(MonsterScenario, FromTheCorridorAPatrolOpensAClosedDoorByItsChanceOrPause
 
 // A monster that shuts the open doors it passes: it walks through an open door its way leads through, leaves
 // open a door it has just forced and goes on without another stop there, and a door it shuts in front of
-// itself is not one it then stands at, waiting to force it open.
+// itself is not one it then stands at, waiting to force it open or shutting it again when it is opened.
 TEST_F(MonsterScenario, AMonsterThatShutsTheDoorsItPassesLeavesOpenTheOnesItGoesThroughOrForces) {
   enum class Way { IntoTheRoom, UpToTheOpenDoor, UpToTheShutDoor };
   for (Way way : {Way::IntoTheRoom, Way::UpToTheOpenDoor, Way::UpToTheShutDoor}) {
@@ -209,9 +232,12 @@ TEST_F(MonsterScenario, AMonsterThatShutsTheDoorsItPassesLeavesOpenTheOnesItGoes
       case Way::UpToTheOpenDoor:
         ASSERT_GT(playUntil(8, [&] { return !door->isOpened; }), 0) << "the monster never shut the door";
         EXPECT_FALSE(mind->isOpeningTheDoor);
+        // Someone coming out of the room opens it again: the monster does not stand there shutting it.
+        ASSERT_TRUE(door->BotTrigger(true));
         // Its pause after shutting the door is a few seconds, not a route's whole timer.
         EXPECT_GT(playUntil(4, [&] { return !mind->isRelaxing && !mind->isOpeningTheDoor; }), 0)
             << "the monster stood at the door it had shut";
+        EXPECT_LT(playUntil(3, [&] { return !door->isOpened; }), 0) << "it shut the door a second time";
         break;
       case Way::UpToTheShutDoor:
         ASSERT_GT(playUntil(8, [&] { return door->isOpened; }), 0) << "the monster never forced the door";

@@ -174,7 +174,12 @@ void MonsterMind::stepCommon() {
   }
   MonsterTriggers* triggers = myTriggers.get();
   if (!triggers) return;
-  if (triggers->approachingTheDoorFromInside() && !triggers->isDoorOpened()) {
+  // Coming out of a room opens its door. So does turning back inside the doorway: a monster that has gone
+  // in and, before it has left the door's volume, has its way lead out again while the door has been shut
+  // behind it would otherwise stand at the shut door, pause after pause.
+  const bool wayOut = triggers->approachingTheDoorFromInside() ||
+                      (triggers->inTheRoomSideOfTheDoor() && routeLeadsThrough(triggers->GetTheDoor()));
+  if (wayOut && !triggers->isDoorOpened()) {
     if (triggers->DoorInteract(true))
       logEvent(GameEventKind::DoorOpened, triggers->GetTheDoor());
     else
@@ -225,10 +230,12 @@ void MonsterMind::stepForcingDoor() {
   logEvent(GameEventKind::DoorForced, triggers ? triggers->GetTheDoor() : nullptr, 0, 0, gaveWay);
   if (gaveWay) {
     particularDoorForNewRoute = triggers->GetTheDoor();
-    doorGoingThrough_ = triggers->GetTheDoor();
+    doorLeftAlone_ = triggers->GetTheDoor();
     if (iAmNurse && nurseStates[0]) nurseStates[1] = true;
-  } else if (iAmNurse && nurseStates[0]) {
-    nurseReset();
+  } else {
+    // Locked: the monster does not stand at it again drawing for it, and its routes keep away from it.
+    if (triggers) doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
+    if (iAmNurse && nurseStates[0]) nurseReset();
   }
   isOpeningTheDoor = false;
   Relax(kDoorActionPause);
@@ -237,31 +244,36 @@ void MonsterMind::stepForcingDoor() {
 bool MonsterMind::routeLeadsThrough(const DoorScript* door) const {
   const NavAgent* agent = myAgent.get();
   const NavDoorway* doorway = door ? door->doorway.get() : nullptr;
-  return agent && doorway && agent->pathPasses(*doorway);
+  return agent && doorway && (agent->cutAt() == doorway || agent->pathPasses(*doorway));
 }
 
-bool MonsterMind::goingThrough(const MonsterTriggers& triggers) {
-  if (!triggers.isInVolumeOf(doorGoingThrough_.get())) doorGoingThrough_ = nullptr;
+bool MonsterMind::leavesAlone(const MonsterTriggers& triggers) {
+  if (!triggers.isInVolumeOf(doorLeftAlone_.get())) doorLeftAlone_ = nullptr;
   DoorScript* door = triggers.GetTheDoor();
-  if (door && door != doorGoingThrough_.get() && routeLeadsThrough(door)) doorGoingThrough_ = door;
-  return door && doorGoingThrough_.get() == door;
+  if (door && door != doorLeftAlone_.get() && routeLeadsThrough(door)) doorLeftAlone_ = door;
+  return door && doorLeftAlone_.get() == door;
 }
 
 void MonsterMind::stepPatrolling() {
   const float dt = Time::deltaTime();
   if (MonsterTriggers* triggers = myTriggers.get()) {
-    const bool throughIt = goingThrough(*triggers);
+    const bool leaveIt = leavesAlone(*triggers);
     // A door the monster walks through, or has just forced, is not one it passes by: shut in front of it, it
     // would leave the monster pushing at it until its route runs out; shut behind it, the monster standing
     // in the doorway; shut once forced, the monster opening and shutting the same door, pausing each time.
     if (closesDoorWhilePassingBy && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened() &&
-        !throughIt) {
-      triggers->DoorInteract(false);
-      logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
-      Relax(kDoorActionPause);
-      // Nor does it then draw for the door it has shut (forcing it would wait out the whole timer of the
-      // route the pause sets, not a frame) or route through it while it stays shut.
-      doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
+        !leaveIt) {
+      // It tries the door once while it stands at it: a monster coming out of the room opens it again, and
+      // a locked one standing open does not shut; shutting it again and again, pausing each time, it would
+      // stand there as long as its routes pass it.
+      doorLeftAlone_ = triggers->GetTheDoor();
+      if (triggers->DoorInteract(false)) {
+        logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
+        Relax(kDoorActionPause);
+        // Nor does it then draw for the door it has shut (forcing it would wait out the whole timer of the
+        // route the pause sets, not a frame) or route through it while it stays shut.
+        doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
+      }
     }
     if (chanceToOpenDoorWhilePatroling > 0.001f && triggers->approachingTheDoorFromOutside() &&
         !triggers->isDoorOpened() && triggers->GetTheDoor() != doorWhichJustTriedToOpenWhilePatroling.get()) {
@@ -277,7 +289,7 @@ void MonsterMind::stepPatrolling() {
     }
     // A room it is already on its way into, or has just forced, needs no stop to decide to look into it.
     if (checksEveryOpenRoom && triggers->approachingTheDoorFromOutside() && triggers->isDoorOpened() &&
-        triggers->GetTheDoor() != openDoorWhichAlreadyInspecting.get() && !throughIt) {
+        triggers->GetTheDoor() != openDoorWhichAlreadyInspecting.get() && !leaveIt) {
       openDoorWhichAlreadyInspecting = triggers->GetTheDoor();
       particularDoorForNewRoute = triggers->GetTheDoor();
       logEvent(GameEventKind::InspectingRoom, triggers->GetTheDoor());
@@ -307,6 +319,9 @@ void MonsterMind::stepPatrolling() {
       return;
     }
   }
+  // A pause begun at a door above (shutting it, deciding to look into its room) dropped the path: that is not
+  // an arrival, and a second, longer pause on top of it would only keep the monster standing.
+  if (isRelaxing) return;
   if (const NavAgent* agent = myAgent.get(); agent && (agent->hasPath() || agent->pathPending())) return;
   if (iAmNurse) {
     if (nurseStates[1] && !nurseStates[2]) {

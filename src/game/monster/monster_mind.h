@@ -84,7 +84,8 @@ class MonsterMind : public Behaviour {
   /// Closes a door after passing through it.
   bool closesDoorWhileExitingRoom = false;
   /// Closes an open door approached from outside, unless it is on its way through that door (it forced the
-  /// door, or its route led through it, since it came into the door's volume).
+  /// door, or its route led through it, since it came into the door's volume), and only once while it
+  /// stands at it.
   bool closesDoorWhilePassingBy = false;
   /// A chase that ends at a closed door makes the monster stand there for 3 s.
   bool fakesOpeningTheDoor = false;
@@ -106,8 +107,8 @@ class MonsterMind : public Behaviour {
   float currentActionTimer = 0;
   /// The patrol's sight-check timer, s.
   float constantLookUpTimer = 0;
-  /// The last door the patrol's opening chance was drawn for, or that the monster shut in passing or stood at
-  /// pretending to open it. Its random routes avoid it while it is shut.
+  /// The last door the patrol's opening chance was drawn for, or that the monster shut in passing, stood at
+  /// pretending to open it or found locked when it forced it. Its random routes avoid it while it is shut.
   Ref<DoorScript> doorWhichJustTriedToOpenWhilePatroling;
   /// The last open door chosen for inspection.
   Ref<DoorScript> openDoorWhichAlreadyInspecting;
@@ -177,12 +178,12 @@ class MonsterMind : public Behaviour {
   Transform* pickAnyReachable();
   /// The doorway of doorWhichJustTriedToOpenWhilePatroling, or null.
   const NavDoorway* givenUpDoorway() const;
-  /// Whether the agent's path leads through `door`'s doorway.
+  /// Whether the agent's path leads through `door`'s doorway, or its last path ended cut at it.
   bool routeLeadsThrough(const DoorScript* door) const;
-  /// Whether the monster is on its way through the door whose volume it is in: it forced that door, or its
-  /// route has led through its doorway, since it came into the door's volume (where door volumes overlap,
-  /// the last such door). Keeps doorGoingThrough_ up to date.
-  bool goingThrough(const MonsterTriggers& triggers);
+  /// Whether the monster leaves the door whose volume it is in as it is: since it came into the door's volume
+  /// it has forced that door, tried to shut it, or its route has led through its doorway (where door volumes
+  /// overlap, the last such door). Keeps doorLeftAlone_ up to date.
+  bool leavesAlone(const MonsterTriggers& triggers);
 
   /// MakeNewRoute, and the route it chose in the event log.
   void newRoute();
@@ -194,9 +195,9 @@ class MonsterMind : public Behaviour {
 
   /// This monster's number in the event log (from 1 in waking order), 0 until it first wakes.
   int16_t logId_ = 0;
-  /// The door the monster has forced, or whose doorway its route has led through, while it is in that door's
-  /// volume.
-  Ref<DoorScript> doorGoingThrough_;
+  /// The door the monster has forced, tried to shut, or whose doorway its route has led through, while it is
+  /// in that door's volume.
+  Ref<DoorScript> doorLeftAlone_;
   /// Buffers of pickAnyReachable, kept between choices.
   std::vector<Transform*> routeCandidates_;
   RandomKeyOrder routeOrder_;

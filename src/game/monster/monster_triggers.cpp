@@ -62,6 +62,16 @@ bool MonsterTriggers::isInVolumeOf(const DoorScript* door) const {
   return false;
 }
 
+bool MonsterTriggers::inTheRoomSideOfTheDoor() const {
+  const Collider* door = currentDoor.get();
+  if (!door) return false;
+  for (const Ref<Collider>& inner : innersInside_)
+    if (const Collider* i = inner.get();
+        i && i->gameObject().compareTag(tags::kDoorIn) && belongsTo(i, *door))
+      return true;
+  return false;
+}
+
 bool MonsterTriggers::DoorInteract(bool toOpen) {
   DoorScript* door = GetTheDoor();
   return door && door->BotTrigger(toOpen);

@@ -34,6 +34,8 @@ class MonsterTriggers : public Behaviour {
   /// Whether the monster is in `door`'s volume, current or not (door volumes overlap where doors meet);
   /// false for null.
   bool isInVolumeOf(const DoorScript* door) const;
+  /// In a door's volume and in its room-side volume now, however it came there.
+  bool inTheRoomSideOfTheDoor() const;
   /// Asks that door to open (`toOpen`) or close; its answer (false while locked), or false with no door.
   bool DoorInteract(bool toOpen);
 
