@@ -307,7 +307,9 @@ void NavAgent::step(float dt) {
       s.corridor.getPathCount() >= 2) {
     const dtPolyRef next = s.corridor.getPath()[1];
     float onNext[3];
-    if (dtStatusSucceed(q->closestPointOnPoly(next, s.corridor.getPos(), onNext, nullptr)) &&
+    // Only onto a polygon a move may enter: a doorway that closed in front of the agent stops it for good.
+    if (q->isValidPolyRef(next, f) &&
+        dtStatusSucceed(q->closestPointOnPoly(next, s.corridor.getPos(), onNext, nullptr)) &&
         horizontalDistance(toVec(onNext), start) < kOnEdge) {
       const int count = s.corridor.getPathCount() - 1;
       std::copy_n(s.corridor.getPath() + 1, count, s.rest.data());

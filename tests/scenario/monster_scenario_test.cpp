@@ -279,9 +279,6 @@ TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThe
     const float stood = playUntil(4, [&] { return !mind->isRelaxing; });
     EXPECT_NEAR(stood, 3.0f, 0.05f);
     EXPECT_FALSE(door->isOpened);
-    // Its routes keep away from the shut door it has stood at: no second stand there.
-    EXPECT_EQ(mind->doorWhichJustTriedToOpenWhilePatroling.get(), door);
-    EXPECT_FALSE(mind->getComponent<NavAgent>()->pathPasses(*door->doorway));
   }
 }
 

@@ -214,8 +214,6 @@ void MonsterMind::stepChasing() {
     logEvent(GameEventKind::ForcingDoor, triggers->GetTheDoor(), timeToOpenDoorWhileChasing);
   } else if (closedDoorAhead && fakesOpeningTheDoor) {
     Relax(kFakeOpeningPause);
-    // Having stood at the door, it does not route through it again, or stand there twice, while it is shut.
-    doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
   } else {
     Relax(relaxTime);
   }
@@ -270,12 +268,11 @@ void MonsterMind::stepPatrolling() {
       if (triggers->DoorInteract(false)) {
         logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
         Relax(kDoorActionPause);
-        // Nor does it then draw for the door it has shut (forcing it would wait out the whole timer of the
-        // route the pause sets, not a frame) or route through it while it stays shut.
-        doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
       }
     }
-    if (chanceToOpenDoorWhilePatroling > 0.001f && triggers->approachingTheDoorFromOutside() &&
+    // Having just shut a door and paused, the monster does not draw for it in the same step: forcing it would
+    // wait out the whole timer of the route the pause sets, not a frame.
+    if (!isRelaxing && chanceToOpenDoorWhilePatroling > 0.001f && triggers->approachingTheDoorFromOutside() &&
         !triggers->isDoorOpened() && triggers->GetTheDoor() != doorWhichJustTriedToOpenWhilePatroling.get()) {
       doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
       const float draw = Random::value();

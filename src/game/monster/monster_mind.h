@@ -107,8 +107,8 @@ class MonsterMind : public Behaviour {
   float currentActionTimer = 0;
   /// The patrol's sight-check timer, s.
   float constantLookUpTimer = 0;
-  /// The last door the patrol's opening chance was drawn for, or that the monster shut in passing, stood at
-  /// pretending to open it or found locked when it forced it. Its random routes avoid it while it is shut.
+  /// The last door the patrol's opening chance was drawn for, or that the monster found locked when it
+  /// forced it. Its random routes avoid it while it is shut, unless it is their only way.
   Ref<DoorScript> doorWhichJustTriedToOpenWhilePatroling;
   /// The last open door chosen for inspection.
   Ref<DoorScript> openDoorWhichAlreadyInspecting;

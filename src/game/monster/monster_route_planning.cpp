@@ -82,6 +82,14 @@ Transform* MonsterMind::pickAnyReachable() {
       if (distance(point->position(), here) < kNearRoutePoint) continue;
       if (agent->canReach(point->position(), givenUpWay)) return point;
     }
+    // Where the door it gave up on is its only way out (it stands in the room behind it), that door is its
+    // way all the same: counted as locked, nothing would be reachable and it would stand there for good.
+    if (givenUpWay)
+      for (size_t rank = 0; rank < routeOrder_.size(); ++rank) {
+        Transform* point = routeCandidates_[routeOrder_[rank]];
+        if (distance(point->position(), here) < kNearRoutePoint) continue;
+        if (agent->canReach(point->position())) return point;
+      }
   }
   return routeCandidates_[routeOrder_[0]];
 }
