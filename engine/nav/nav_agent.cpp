@@ -88,7 +88,10 @@ bool NavAgent::sync() {
   if (located_ && !moved) {
     // The mesh changed under the agent (its polygons may be gone), or a doorway closed around it, or its path
     // crosses a doorway that changed: find its place again from where it is.
-    const Vec3 at = toVec(state_->corridor.getPos());
+    // Where it stands is where it was written, at the surface's height (the corridor's own point keeps the
+    // height it started a move at: halfway up a flight it lies at the flight's foot, under the flight,
+    // and its nearest polygon there may be one the agent never stood on).
+    const Vec3 at = lastWritten_ - Vec3{0, baseOffset, 0};
     Vec3 nearest;
     const dtPolyRef ref = mesh.nearestPoly(at, mesh.locateExtents(), nearest);
     meshVersion_ = mesh.version();
@@ -226,13 +229,26 @@ void NavAgent::writePosition(const Vec3& onMesh) {
   lastWritten_ = transform().position();
 }
 
+Vec3 NavAgent::onSurface() const {
+  NavMesh& mesh = NavMesh::get();
+  const dtPathCorridor& c = state_->corridor;
+  Vec3 at = toVec(c.getPos());
+  // The closest point rather than the height under the point: an agent kept a radius from a wall walks on
+  // its polygon's very edge, where the height under it is not found.
+  float onPoly[3];
+  if (dtStatusSucceed(
+          mesh.runtime_->query()->closestPointOnPoly(c.getFirstPoly(), c.getPos(), onPoly, nullptr)))
+    at.y = onPoly[1];
+  return at;
+}
+
 void NavAgent::move(const Vec3& offset) {
   if (!isActiveAndEnabled() || !sync()) return;
   NavMesh& mesh = NavMesh::get();
   dtPathCorridor& c = state_->corridor;
   const Vec3 target = toVec(c.getPos()) + Vec3{offset.x, 0, offset.z};
   c.movePosition(&target.x, mesh.runtime_->query(), mesh.runtime_->filter());
-  writePosition(toVec(c.getPos()));
+  writePosition(onSurface());
   if (hasPath_) updateRemaining();
 }
 
@@ -321,7 +337,7 @@ void NavAgent::step(float dt) {
   }
   const Vec3 now = toVec(s.corridor.getPos());
   velocity_ = (now - start) * (1.0f / dt);
-  writePosition(now);
+  writePosition(onSurface());
 
   if (updateRotation && std::hypot(velocity_.x, velocity_.z) > 1e-3f) {
     const float targetYaw = std::atan2(velocity_.x, velocity_.z) * kRad2Deg;

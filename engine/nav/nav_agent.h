@@ -115,6 +115,9 @@ class NavAgent : public Behaviour {
   bool plan();
   void step(float dt);
   void writePosition(const Vec3& onMesh);
+  /// The corridor's point at the height of the surface under it: a move keeps the height it started at, which
+  /// on a flight of stairs lags behind the steps.
+  Vec3 onSurface() const;
   void arrive();
   void updateRemaining();
   /// Called by the mesh when `doorway` opened or closed: marks what must be done at the next sync.

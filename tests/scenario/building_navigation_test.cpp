@@ -1,5 +1,6 @@
 #include "scenario/building_scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -13,6 +14,7 @@
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_limits.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_scene_inputs.h"
 
 namespace nw::scenario {
@@ -138,6 +140,49 @@ TEST_F(BuildingScenario, AMonsterWalkingAlongTheBorderOfTwoTilesGetsWhereItGoes)
   const Vec3 at = monster->transform().position();
   EXPECT_FALSE(agent->hasPath()) << "still on its way at " << at.x << ", " << at.z;
   EXPECT_LT(std::hypot(at.x - to.x, at.z - to.z), 0.2f);
+}
+
+// The stairs from the ground floor up to the ward floor run along z = 7..8 from x = 26 (3 m) to x = 32 (6 m),
+// over the basement's flight, which climbs along z = 8..9 from the basement to the ground floor's stair room.
+// A monster kept a radius from the walls walks the flight on its polygons' very edges: it must climb with the
+// steps, not stay at the foot's height and snap up at the top, and when the mesh changes under it halfway up
+// (a hideout carved, a door's leaf moved) it must find its place on the flight it is on, not on the one
+// below, from which the stair room's locked door would have kept it for the rest of the night.
+TEST_F(BuildingScenario, AMonsterClimbingTheStairsWalksOnTheStepsAndStaysOnThemWhenTheMeshChanges) {
+  loadBuilding(1);
+  ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
+  SceneObject* monster = spawn("monster", {23.5f, 3.05f, 8.6f}, 90);
+  ASSERT_NE(monster, nullptr);
+  auto* agent = monster->getComponent<NavAgent>();
+  ASSERT_NE(agent, nullptr);
+  agent->speed = 1.5f;
+  const Vec3 to{32.5f, 6.05f, 8.5f};
+  ASSERT_TRUE(agent->setDestination(to));
+  ASSERT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  auto stepHeight = [](float x) { return 3.05f + (std::clamp(x, 26.0f, 32.0f) - 26.0f) * 0.5f; };
+  float worst = 0;
+  bool carved = false;
+  for (int frame = 0; frame < 60 * 12 && agent->hasPath(); ++frame) {
+    step();
+    const Vec3 at = monster->transform().position() - Vec3{0, agent->baseOffset, 0};
+    if (at.x > 26.5f && at.x < 31.5f && at.z < 8.0f)
+      worst = std::max(worst, std::fabs(at.y - stepHeight(at.x)));
+    if (!carved && at.x > 30.8f) {
+      // Anything carved changes the mesh's version, and every agent finds its place again.
+      const uint64_t version = NavMesh::get().version();
+      SceneObject* crate = world().createObject("Crate");
+      crate->transform().setPosition({9.5f, 3.55f, 12.5f});
+      crate->addComponent<NavObstacle>();
+      NavMesh::get().applyObstacleChanges();
+      ASSERT_NE(NavMesh::get().version(), version);
+      carved = true;
+    }
+  }
+  EXPECT_TRUE(carved) << "never got halfway up";
+  EXPECT_LT(worst, 0.4f) << "off the steps' height by " << worst << " m";
+  const Vec3 at = monster->transform().position();
+  EXPECT_FALSE(agent->hasPath()) << "still on its way at " << at.x << ", " << at.y << ", " << at.z;
+  EXPECT_LT(distance(at - Vec3{0, agent->baseOffset, 0}, to), 0.3f) << at.x << ", " << at.y << ", " << at.z;
 }
 
 }  // namespace
