@@ -250,6 +250,29 @@ TEST_F(MonsterScenario, AMonsterThatShutsTheDoorsItPassesLeavesOpenTheOnesItGoes
   }
 }
 
+// A patrol that forced the door of a room with no other door, went in and shut the door behind it, stands in
+// the room with that door as the one it last had its chance at, which it does not try again from the
+// corridor. From inside it is the way out, opened as any door is from the room side: the monster does not
+// walk between the room's own points (the cloak room on the ground floor has a hideout and a key spot) for
+// the rest of the night.
+TEST_F(MonsterScenario, APatrolShutInTheRoomBehindTheDoorItLastTriedComesOutAgain) {
+  makePlayerInvisible();
+  auto* cloaks = find("door1_20_13")->getComponent<game::DoorScript>();
+  ASSERT_NE(cloaks, nullptr);
+  ASSERT_FALSE(cloaks->isOpened);
+  SceneObject* monster = spawn("monster", {22.5f, 3.05f, 12.0f}, 0);
+  ASSERT_NE(monster, nullptr);
+  auto* mind = monster->getComponent<game::MonsterMind>();
+  mind->myMainFloor = 1;
+  mind->setEnabled(true);
+  mind->doorWhichJustTriedToOpenWhilePatroling = cloaks;
+  mind->isRelaxing = true;
+  mind->currentActionTimer = 0.1f;
+  const float sill = cloaks->transform().position().x;
+  EXPECT_GT(playUntil(60, [&] { return mind->transform().position().x < sill - 1.0f; }), 0)
+      << "the monster stayed in the room";
+}
+
 TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThereWhenItOnlyPretends) {
   for (bool forces : {true, false}) {
     SCOPED_TRACE(forces ? "forces" : "pretends");

@@ -173,10 +173,10 @@ class MonsterMind : public Behaviour {
   Transform* pickBehindDoor(const DoorScript& door);
   /// The random route over every route point: in the order of their random keys, the first not within
   /// kNearRoutePoint that the agent can reach without passing a locked door or, while it is closed,
-  /// doorWhichJustTriedToOpenWhilePatroling, else (nothing reachable) the first of the order.
-  /// Null without route points.
-  Transform* pickAnyReachable();
-  /// The doorway of doorWhichJustTriedToOpenWhilePatroling, or null.
+  /// `givenUpWay`, else (nothing reachable) the first of the order. Null without route points.
+  Transform* pickAnyReachable(const NavDoorway* givenUpWay);
+  /// The doorway of doorWhichJustTriedToOpenWhilePatroling while the monster is on its corridor side, or
+  /// null.
   const NavDoorway* givenUpDoorway() const;
   /// Whether the agent's path leads through `door`'s doorway, or its last path ended cut at it.
   bool routeLeadsThrough(const DoorScript* door) const;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene_object.h"
 #include "src/common/random_pick.h"
+#include "src/common/scene_tags.h"
 #include "src/game/monster/monster_mind.h"
 #include "src/game/world/door_script.h"
 #include "src/game/world/doors_manager.h"
@@ -25,6 +26,13 @@ void appendTransforms(std::vector<Ref<Transform>>& out, const std::vector<Ref<T>
 
 void appendTransforms(std::vector<Ref<Transform>>& out, const std::vector<Ref<Transform>>& items) {
   out.insert(out.end(), items.begin(), items.end());
+}
+
+/// The door's corridor side: its "DoorOut" volume.
+const Transform* corridorSide(const DoorScript& door) {
+  for (const std::unique_ptr<SceneObject>& child : door.gameObject().children())
+    if (child->compareTag(tags::kDoorOut)) return &child->transform();
+  return nullptr;
 }
 
 bool onPath(const KeyScript& key, const DoorScript& door) {
@@ -59,7 +67,7 @@ void MonsterMind::GetAllRoutePoints(bool isTraversing) {
   routeOrder_.reserve(allThePossibleRoutePoints.size());
 }
 
-Transform* MonsterMind::pickAnyReachable() {
+Transform* MonsterMind::pickAnyReachable(const NavDoorway* givenUpWay) {
   routeCandidates_.clear();
   for (const Ref<Transform>& ref : allThePossibleRoutePoints)
     if (Transform* point = ref.get()) routeCandidates_.push_back(point);
@@ -72,7 +80,6 @@ Transform* MonsterMind::pickAnyReachable() {
   // try that door again until it has tried another, so to its routes the door is locked.
   if (NavAgent* agent = myAgent.get()) {
     const Vec3 here = transform().position();
-    const NavDoorway* givenUpWay = givenUpDoorway();
     // Every place of the order is asked: where most points lie behind locked doors (three floors at level
     // 3, two of them locked away), a cut-off search would often find none and send the monster to a locked
     // door, perhaps the one it stands at. A search ends at the first reachable point, after about as many
@@ -96,7 +103,15 @@ Transform* MonsterMind::pickAnyReachable() {
 
 const NavDoorway* MonsterMind::givenUpDoorway() const {
   const DoorScript* givenUp = doorWhichJustTriedToOpenWhilePatroling.get();
-  return givenUp ? givenUp->doorway.get() : nullptr;
+  const NavDoorway* way = givenUp ? givenUp->doorway.get() : nullptr;
+  if (!way) return nullptr;
+  // The monster had its chance at the door from the corridor. Gone in (it forced the door) and shut it behind
+  // itself, it is in the room behind that door, which it opens from inside as any other: counted as locked
+  // there, the door would keep it to the room's own points for the rest of the night.
+  NavAgent* agent = myAgent.get();
+  const Transform* outside = corridorSide(*givenUp);
+  if (agent && outside && !agent->canReach(outside->position(), way)) return nullptr;
+  return way;
 }
 
 Transform* MonsterMind::pickBehindDoor(const DoorScript& door) {
@@ -145,17 +160,18 @@ void MonsterMind::MakeNewRoute() {
       nurseStates[3] = true;
     }
     Transform* target = nullptr;
+    const NavDoorway* givenUpWay = givenUpDoorway();
     if (const DoorScript* door = particularDoorForNewRoute.get()) {
       target = pickBehindDoor(*door);
       particularDoorForNewRoute.reset();
       if (!target) continue;
       if (iAmNurse) realHideoutInsideThisRoom = target;
     } else {
-      target = pickAnyReachable();
+      target = pickAnyReachable(givenUpWay);
     }
     // The path takes the door given up on for locked too, as the reach query did: through another door
     // that is only closed where there is such a way, not cut at that door again.
-    if (agent && target) agent->setDestination(target->position(), givenUpDoorway());
+    if (agent && target) agent->setDestination(target->position(), givenUpWay);
     break;
   }
   currentActionTimer = newRouteSwitchPeriod;
