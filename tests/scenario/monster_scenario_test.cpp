@@ -167,6 +167,31 @@ TEST_F(MonsterScenario, AMonsterTurningBackInsideTheDoorwayOpensTheDoorShutBehin
   EXPECT_GT(playUntil(3, [&] { return door->isOpened; }), 0) << "it stood at the door shut behind it";
 }
 
+// A monster that shuts the doors behind it, gone just past the doorway into the room and sent out again
+// before it has left the door's volume, goes out: the door it opens on its way out is not one it shuts behind
+// itself there, and again, standing in the doorway.
+TEST_F(MonsterScenario, AMonsterThatShutsDoorsBehindItTurningBackInTheDoorwayGoesOut) {
+  makePlayerInvisible();
+  door->PlayerTrigger();
+  play(1.5f);
+  ASSERT_TRUE(door->isOpened);
+  game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+  ASSERT_NE(mind, nullptr);
+  mind->chanceToOpenDoorWhilePatroling = 0;
+  mind->checksEveryOpenRoom = false;
+  mind->closesDoorWhileExitingRoom = true;
+  auto* agent = mind->getComponent<NavAgent>();
+  ASSERT_TRUE(agent->setDestination(corridor(0, -1.25f)));  // past the room-side volume, in the door's
+  mind->currentActionTimer = 60;
+  ASSERT_GT(playUntil(8, [&] { return !door->isOpened; }), 0) << "the monster never shut the door behind it";
+  mind->isRelaxing = false;
+  ASSERT_TRUE(agent->setDestination(corridor(3, 2)));
+  mind->currentActionTimer = 60;
+  const float sill = door->transform().position().z;
+  EXPECT_GT(playUntil(5, [&] { return mind->transform().position().z > sill + 1.0f; }), 0)
+      << "the monster stood in the doorway";
+}
+
 TEST_F(MonsterScenario, FromTheCorridorAPatrolOpensAClosedDoorByItsChanceOrPausesAndGoesElsewhere) {
   for (float chance : {1.0f, 0.0f}) {
     SCOPED_TRACE(chance);
@@ -302,6 +327,14 @@ TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThe
     const float stood = playUntil(4, [&] { return !mind->isRelaxing; });
     EXPECT_NEAR(stood, 3.0f, 0.05f);
     EXPECT_FALSE(door->isOpened);
+    // It has had its go at the door: the routes after the pause keep away from it, rather than end at it
+    // for a second pause.
+    EXPECT_EQ(mind->doorWhichJustTriedToOpenWhilePatroling.get(), door);
+    auto* agent = mind->getComponent<NavAgent>();
+    for (int route = 0; route < 20; ++route) {
+      mind->MakeNewRoute();
+      EXPECT_FALSE(agent->cutAt() == door->doorway.get() || agent->pathPasses(*door->doorway)) << route;
+    }
   }
 }
 

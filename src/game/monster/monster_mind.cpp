@@ -185,7 +185,10 @@ void MonsterMind::stepCommon() {
     else
       Log::error("Монстр не может выйти из комнаты! Как он оказался в запертой комнате?");
   }
-  if (closesDoorWhileExitingRoom && triggers->exitingTheRoom() && triggers->isDoorOpened()) {
+  // Not a door its way leads back through: turned round in the doorway, it would shut the door it has just
+  // opened to go out, open it again, and so on, standing there.
+  if (closesDoorWhileExitingRoom && triggers->exitingTheRoom() && triggers->isDoorOpened() &&
+      !routeLeadsThrough(triggers->GetTheDoor())) {
     if (triggers->DoorInteract(false))
       logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
     else
@@ -213,6 +216,9 @@ void MonsterMind::stepChasing() {
     if (iAmNurse) nurseStates[0] = true;
     logEvent(GameEventKind::ForcingDoor, triggers->GetTheDoor(), timeToOpenDoorWhileChasing);
   } else if (closedDoorAhead && fakesOpeningTheDoor) {
+    // It has had its go at this door: the routes after the pause keep away from it, as from one it failed
+    // to open on patrol, rather than end at it again for a second pause.
+    doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
     Relax(kFakeOpeningPause);
   } else {
     Relax(relaxTime);
@@ -267,6 +273,8 @@ void MonsterMind::stepPatrolling() {
       doorLeftAlone_ = triggers->GetTheDoor();
       if (triggers->DoorInteract(false)) {
         logEvent(GameEventKind::DoorClosed, triggers->GetTheDoor());
+        // Nor is a door it has just shut its way on after the pause, to be forced open again at once.
+        doorWhichJustTriedToOpenWhilePatroling = triggers->GetTheDoor();
         Relax(kDoorActionPause);
       }
     }
