@@ -122,20 +122,31 @@ TEST_F(BuildingScenario, AKeyOnFurnitureIsWalkedToOnItsOwnFloorNotTheFloorAbove)
   EXPECT_LT(std::hypot(agent->destination().x - spot.x, agent->destination().z - spot.z), 1.5f);
 }
 
+// Level 1 with its intro closed and a shipped monster, its brain asleep, sent walking.
+class WalkerScenario : public BuildingScenario {
+ protected:
+  /// The monster at `feet` facing `yaw`, walking at 1.5 m/s on a complete path to `to`.
+  void walkOnLevelOne(const Vec3& feet, float yaw, const Vec3& to, SceneObject*& monster, NavAgent*& agent) {
+    loadBuilding(1);
+    ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
+    monster = spawn("monster", feet, yaw);
+    ASSERT_NE(monster, nullptr);
+    agent = monster->getComponent<NavAgent>();
+    ASSERT_NE(agent, nullptr);
+    agent->speed = 1.5f;
+    ASSERT_TRUE(agent->setDestination(to));
+    ASSERT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  }
+};
+
 // On the ground floor a tile's border runs along x = 19.2, by the wall of the big room: a monster coming from
 // the door at its corner walks north along that border. A move exactly along the edge between two polygons of
 // its way never crossed into the next one, and the monster stood there with its path until its route ran out.
-TEST_F(BuildingScenario, AMonsterWalkingAlongTheBorderOfTwoTilesGetsWhereItGoes) {
-  loadBuilding(1);
-  ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
-  SceneObject* monster = spawn("monster", {19.18f, 3.05f, 13.75f}, 0);
-  ASSERT_NE(monster, nullptr);
-  auto* agent = monster->getComponent<NavAgent>();
-  ASSERT_NE(agent, nullptr);
-  agent->speed = 1.5f;
+TEST_F(WalkerScenario, AMonsterWalkingAlongTheBorderOfTwoTilesGetsWhereItGoes) {
   const Vec3 to{16.5f, 3.05f, 11.8f};
-  ASSERT_TRUE(agent->setDestination(to));
-  ASSERT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  SceneObject* monster = nullptr;
+  NavAgent* agent = nullptr;
+  ASSERT_NO_FATAL_FAILURE(walkOnLevelOne({19.18f, 3.05f, 13.75f}, 0, to, monster, agent));
   play(6);
   const Vec3 at = monster->transform().position();
   EXPECT_FALSE(agent->hasPath()) << "still on its way at " << at.x << ", " << at.z;
@@ -148,17 +159,11 @@ TEST_F(BuildingScenario, AMonsterWalkingAlongTheBorderOfTwoTilesGetsWhereItGoes)
 // steps, not stay at the foot's height and snap up at the top, and when the mesh changes under it halfway up
 // (a hideout carved, a door's leaf moved) it must find its place on the flight it is on, not on the one
 // below, from which the stair room's locked door would have kept it for the rest of the night.
-TEST_F(BuildingScenario, AMonsterClimbingTheStairsWalksOnTheStepsAndStaysOnThemWhenTheMeshChanges) {
-  loadBuilding(1);
-  ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
-  SceneObject* monster = spawn("monster", {23.5f, 3.05f, 8.6f}, 90);
-  ASSERT_NE(monster, nullptr);
-  auto* agent = monster->getComponent<NavAgent>();
-  ASSERT_NE(agent, nullptr);
-  agent->speed = 1.5f;
+TEST_F(WalkerScenario, AMonsterClimbingTheStairsWalksOnTheStepsAndStaysOnThemWhenTheMeshChanges) {
   const Vec3 to{32.5f, 6.05f, 8.5f};
-  ASSERT_TRUE(agent->setDestination(to));
-  ASSERT_EQ(agent->pathStatus(), NavPathStatus::Complete);
+  SceneObject* monster = nullptr;
+  NavAgent* agent = nullptr;
+  ASSERT_NO_FATAL_FAILURE(walkOnLevelOne({23.5f, 3.05f, 8.6f}, 90, to, monster, agent));
   auto stepHeight = [](float x) { return 3.05f + (std::clamp(x, 26.0f, 32.0f) - 26.0f) * 0.5f; };
   float worst = 0;
   bool carved = false;

@@ -29,6 +29,18 @@ class MonsterScenario : public HuntScenario {
     boosters->invisible_on = true;
     boosters->invisible_timer = 1000.0f;
   }
+  /// The door open and a patrol woken in the corridor 3 m along, one that neither draws for doors nor stops
+  /// to look into open rooms: only its way decides where it goes. The player cannot be seen.
+  game::MonsterMind* patrolByTheOpenDoor() {
+    makePlayerInvisible();
+    door->PlayerTrigger();
+    play(1.5f);
+    game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+    if (!mind) return nullptr;
+    mind->chanceToOpenDoorWhilePatroling = 0;
+    mind->checksEveryOpenRoom = false;
+    return mind;
+  }
   /// The room's point 2 m inside the door, at floor level.
   Vec3 room() const { return corridor(0, -2); }
   /// Frames until `done` holds or `seconds` pass; the seconds it took, or -1.
@@ -147,14 +159,9 @@ TEST_F(MonsterScenario, AMonsterShutInARoomOpensTheDoorOnItsWayOut) {
 // A monster just inside the room, still in the door's volume, whose door is shut behind it and whose way then
 // leads out again, opens the door as one coming out of the room does.
 TEST_F(MonsterScenario, AMonsterTurningBackInsideTheDoorwayOpensTheDoorShutBehindIt) {
-  makePlayerInvisible();
-  door->PlayerTrigger();
-  play(1.5f);
-  ASSERT_TRUE(door->isOpened);
-  game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+  game::MonsterMind* mind = patrolByTheOpenDoor();
   ASSERT_NE(mind, nullptr);
-  mind->chanceToOpenDoorWhilePatroling = 0;
-  mind->checksEveryOpenRoom = false;
+  ASSERT_TRUE(door->isOpened);
   auto* agent = mind->getComponent<NavAgent>();
   ASSERT_TRUE(agent->setDestination(corridor(0, -0.75f)));  // the middle of the room-side volume
   mind->currentActionTimer = 60;
@@ -171,14 +178,9 @@ TEST_F(MonsterScenario, AMonsterTurningBackInsideTheDoorwayOpensTheDoorShutBehin
 // before it has left the door's volume, goes out: the door it opens on its way out is not one it shuts behind
 // itself there, and again, standing in the doorway.
 TEST_F(MonsterScenario, AMonsterThatShutsDoorsBehindItTurningBackInTheDoorwayGoesOut) {
-  makePlayerInvisible();
-  door->PlayerTrigger();
-  play(1.5f);
-  ASSERT_TRUE(door->isOpened);
-  game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+  game::MonsterMind* mind = patrolByTheOpenDoor();
   ASSERT_NE(mind, nullptr);
-  mind->chanceToOpenDoorWhilePatroling = 0;
-  mind->checksEveryOpenRoom = false;
+  ASSERT_TRUE(door->isOpened);
   mind->closesDoorWhileExitingRoom = true;
   auto* agent = mind->getComponent<NavAgent>();
   ASSERT_TRUE(agent->setDestination(corridor(0, -1.25f)));  // past the room-side volume, in the door's
