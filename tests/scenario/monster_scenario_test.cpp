@@ -340,6 +340,31 @@ TEST_F(MonsterScenario, AChaseEndingAtAClosedDoorForcesItAfterTheWaitOrStandsThe
   }
 }
 
+// A patrol wins its chance at a shut door and is about to force it when the player's step starts a chase; the
+// chase ends at that door, which this monster only pretends to open. After that pause it patrols: the forcing
+// begun before the chase is not taken up again, counted down from the new route's whole leg timer while the
+// monster stands at the door.
+TEST_F(MonsterScenario, AForcingBrokenOffByAChaseIsNotTakenUpAgainAfterThePause) {
+  makePlayerInvisible();
+  game::MonsterMind* mind = wakeMonster(corridor(3, 2), -90);
+  ASSERT_NE(mind, nullptr);
+  mind->chanceToOpenDoorWhilePatroling = 1;
+  mind->checksEveryOpenRoom = false;
+  mind->opensDoorWhileChasing = false;
+  mind->fakesOpeningTheDoor = true;
+  auto* agent = mind->getComponent<NavAgent>();
+  ASSERT_TRUE(agent->setDestination(room()));
+  mind->currentActionTimer = 60;
+  ASSERT_GT(playUntil(8, [&] { return mind->isOpeningTheDoor; }), 0) << "the monster never drew for the door";
+  mind->noticeSoundDistance = 100;
+  game::PlayerAudio::Instance()->PlayFootStep(1);
+  ASSERT_TRUE(mind->isChasingPlayer);
+  ASSERT_GT(playUntil(4, [&] { return !mind->isChasingPlayer; }), 0) << "the chase never ended";
+  ASSERT_TRUE(mind->isRelaxing);
+  ASSERT_GT(playUntil(4, [&] { return !mind->isRelaxing; }), 0);
+  EXPECT_FALSE(mind->isOpeningTheDoor) << "it stands forcing the door on the new route's timer";
+}
+
 TEST_F(MonsterScenario, TheNurseForcesTheDoorSearchesTheRoomRemembersTheHideoutAndComesBackForThePlayer) {
   auto* hideout = find("hideout2_1_4")->getComponent<game::HideoutScript>();
   ASSERT_NE(hideout, nullptr);

@@ -151,6 +151,9 @@ void MonsterMind::update() {
     if (currentActionTimer >= 0) {
       currentActionTimer -= dt;
       if (currentActionTimer <= 0) {
+        // The pause over, it patrols: a door forcing begun before a chase broke in is not taken up again,
+        // with the new route's whole leg timer for its countdown.
+        isOpeningTheDoor = false;
         newRoute();
         isRelaxing = false;
       }
