@@ -43,6 +43,8 @@ constexpr float kEarshotMargin = 0.5f;
 /// An awake monster nearer than its earshot and this much more, he goes and hides before it comes within
 /// earshot, m.
 constexpr float kKeepAwayMargin = 3.5f;
+/// A monster walks his way when he stands within this cosine of its gaze.
+constexpr float kComingWithin = 0.7f;
 /// A monster facing him in plain sight this near sees him too, m.
 constexpr float kFacedWithin = 20.0f;
 /// An awake monster seen or heard is kept in mind this long: he keeps his ways clear of it, s.
@@ -281,6 +283,7 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
         threat.earshot = m->noticeSoundDistance + kEarshotMargin;
         threat.chaseSpeed = m->chaseSpeed;
         threat.startsIn = startsIn;
+        threat.coming = len > 0.01f && dot(forward, toPlayer * (1.0f / len)) > kComingWithin;
       }
     }
   }
@@ -750,6 +753,9 @@ void AutoplayPlayer::beforeFrame(float dt) {
   sinceMonster_ += dt;
   lastStartsIn_ = std::max(0.0f, lastStartsIn_ - dt);
   const Threat threat = perceive();
+  // Walking his way and nearer than a frame ago: it comes on.
+  const bool comesOn = threat.known && threat.coming && threat.distance < lastThreatDistance_ - 0.005f;
+  lastThreatDistance_ = threat.known ? threat.distance : 1e9f;
   // The places found shut are tried again once the danger is over.
   if (!threat.danger) shut_.clear();
   if (hiding) {
@@ -837,10 +843,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
   }
 
   // A monster about and near, not yet coming for him: into a hideout (else out of its sight) while it is
-  // beyond earshot; within earshot every step would tell it where he is, so he stands still till it goes.
+  // beyond earshot, when his way passes it or it walks his way; within earshot every step would tell it where
+  // he is, so he stands still till it goes (and one walking on at him would come upon him standing there).
   if (threat.known && !threat.danger && threat.distance < threat.earshot + kKeepAwayMargin &&
       threat.distance > threat.earshot && goal_ != Goal::Hide && goal_ != Goal::Cover &&
-      (goal_ == Goal::None || passesMonster(path_.corners, threat.earshot, kLookAhead)) &&
+      (goal_ == Goal::None || comesOn || passesMonster(path_.corners, threat.earshot, kLookAhead)) &&
       !chooseHideout(threat.at, false))
     chooseCover(threat.at, threat.earshot + 1.0f, false);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;

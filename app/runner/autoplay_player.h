@@ -67,6 +67,8 @@ class AutoplayPlayer {
     float earshot = 0;
     /// How fast it runs at him, m/s.
     float chaseSpeed = 0;
+    /// It walks his way: he stands ahead of it, near where it looks.
+    bool coming = false;
   };
   Threat perceive();
   /// The nearest hideout he can reach by open ways (or through one shut door, `throughDoor`) before the
@@ -149,6 +151,8 @@ class AutoplayPlayer {
   Vec3 lastMonster_;
   float lastEarshot_ = 0;
   float lastChaseSpeed_ = 4.5f;
+  /// How far the monster minded was last frame (m), to tell whether it comes nearer.
+  float lastThreatDistance_ = 1e9f;
   /// The monster last minded, if greeting, starts running this long from now, s.
   float lastStartsIn_ = 0;
   float sinceMonster_ = 1e9f;
