@@ -64,14 +64,6 @@ class Check {
   int failures_ = 0;
 };
 
-const SceneObject* taggedDescendant(const SceneObject& o, std::string_view tag) {
-  for (const auto& c : o.children()) {
-    if (c->compareTag(tag)) return c.get();
-    if (const SceneObject* d = taggedDescendant(*c, tag)) return d;
-  }
-  return nullptr;
-}
-
 /// A place people stand at, with the nav mesh component it belongs to.
 struct Place {
   std::string name;
@@ -218,8 +210,9 @@ Levels collectPlaces(game::DoorsManager& doors, game::KeysManager& keys) {
   for (const auto* list : {&doors.doors0, &doors.doors1, &doors.doors2})
     for (const auto& d : *list) {
       if (!d) continue;
-      const SceneObject* in = taggedDescendant(d->gameObject(), game::tags::kDoorIn);
-      const SceneObject* out = taggedDescendant(d->gameObject(), game::tags::kDoorOut);
+      // The approach volumes are the door's direct children (the door structure check says so).
+      const SceneObject* in = d->gameObject().findChildWithTag(game::tags::kDoorIn);
+      const SceneObject* out = d->gameObject().findChildWithTag(game::tags::kDoorOut);
       if (!in || !out) continue;
       int f = floorOf(d->gameObject(), doors);
       lv.doorSides[d.get()] = {add(in->path(), f, in->transform().position()),

@@ -50,6 +50,12 @@ SceneObject* SceneObject::findDescendant(std::string_view name) const {
   return nullptr;
 }
 
+SceneObject* SceneObject::findChildWithTag(std::string_view tag) const {
+  for (const auto& c : children_)
+    if (c->tag_ == tag) return c.get();
+  return nullptr;
+}
+
 SceneObject* SceneObject::findChild(std::string_view path) const {
   const SceneObject* cur = this;
   while (!path.empty()) {

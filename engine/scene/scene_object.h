@@ -86,6 +86,8 @@ class SceneObject : public Object {
 
   /// Child by name, or by a path of names separated by '/'; inactive children count.
   SceneObject* findChild(std::string_view path) const;
+  /// The first child tagged `tag`, active or not; null if none.
+  SceneObject* findChildWithTag(std::string_view tag) const;
   /// The first object named `name` in this object's subtree (itself excluded), depth first, active or not.
   SceneObject* findDescendant(std::string_view name) const;
   /// Path of names from the scene root, separated by '/'.

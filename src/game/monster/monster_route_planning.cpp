@@ -28,13 +28,6 @@ void appendTransforms(std::vector<Ref<Transform>>& out, const std::vector<Ref<Tr
   out.insert(out.end(), items.begin(), items.end());
 }
 
-/// The door's corridor side: its "DoorOut" volume.
-const Transform* corridorSide(const DoorScript& door) {
-  for (const std::unique_ptr<SceneObject>& child : door.gameObject().children())
-    if (child->compareTag(tags::kDoorOut)) return &child->transform();
-  return nullptr;
-}
-
 bool onPath(const KeyScript& key, const DoorScript& door) {
   for (const Ref<DoorScript>& d : key.pathFromOperatingRoom)
     if (d.get() == &door) return true;
@@ -109,8 +102,9 @@ const NavDoorway* MonsterMind::givenUpDoorway() const {
   // itself, it is in the room behind that door, which it opens from inside as any other: counted as locked
   // there, the door would keep it to the room's own points for the rest of the night.
   NavAgent* agent = myAgent.get();
-  const Transform* outside = corridorSide(*givenUp);
-  if (agent && outside && !agent->canReach(outside->position(), way)) return nullptr;
+  // Its corridor side is where its "DoorOut" volume lies.
+  const SceneObject* outside = givenUp->gameObject().findChildWithTag(tags::kDoorOut);
+  if (agent && outside && !agent->canReach(outside->transform().position(), way)) return nullptr;
   return way;
 }
 
