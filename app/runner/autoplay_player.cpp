@@ -318,7 +318,8 @@ bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margi
   return false;
 }
 
-bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monster, size_t doorAt) const {
+bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monster, size_t doorAt,
+                             float endGap) const {
   const Transform* p = player_.get();
   if (!p) return true;
   Vec3 at = p->position();
@@ -355,7 +356,7 @@ bool AutoplayPlayer::outruns(const std::vector<Vec3>& corners, const Vec3& monst
       if (distance(at, m) < kCaughtWithin) return false;
     }
   }
-  return true;
+  return distance(at, m) >= endGap;
 }
 
 bool AutoplayPlayer::wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_t& doorAt) const {
@@ -430,6 +431,7 @@ bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throug
   target_ = chosen.at;
   aimAt(Goal::Hide);
   opensOnTheWay_ = chosen.opens;
+  runChecked_ = chased;
   return true;
 }
 
@@ -508,7 +510,8 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
     const float length = way.length() + (doorAt != SIZE_MAX ? kWalkSpeed * kDoorDelay : 0.0f);
     if (length > reach || length >= best) continue;
     const float run = length + kExposureCost * exposure(i);
-    if (run >= best || passesMonster(way.corners, 2.5f) || (chased && !outruns(way.corners, monster, doorAt)))
+    if (run >= best || passesMonster(way.corners, 2.5f) ||
+        (chased && !outruns(way.corners, monster, doorAt, lastEarshot_ + 1.0f)))
       continue;
     best = run;
     found = true;
@@ -517,6 +520,7 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
   if (found) {
     aimAt(Goal::Cover);
     opensOnTheWay_ = throughDoor;
+    runChecked_ = chased;
   }
   return found;
 }
@@ -783,8 +787,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
   if (threat.danger) {
     // Chased: into a hideout, else out of its sight. Only looked at: out of its sight, else a hideout.
     const bool chased = threat.chasing || threat.distance < kHeardTooNear;
-    if (chased && goal_ != Goal::Hide) {
-      if (!chooseHideout(threat.at, threat.chasing) && goal_ != Goal::Cover &&
+    // A place chosen before it ran at him may lie its way: chosen again, for a run it does not catch him on.
+    const bool recheck = threat.chasing && !runChecked_;
+    if (chased && (goal_ != Goal::Hide || recheck)) {
+      if (recheck) runChecked_ = true;
+      if (!chooseHideout(threat.at, threat.chasing) && (goal_ != Goal::Cover || recheck) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing, false, true) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing, true))
@@ -792,7 +799,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
         // not stand before, all the same.
         chooseHideout(threat.at, threat.chasing, true, true);
     } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
-      if (!chooseCover(threat.at, kHideWithin, false)) chooseHideout(threat.at, false);
+      // Facing him it will see him in a moment and run at him: a place he gets to before it catches him.
+      const bool soon = threat.seen;
+      if (!(soon && (chooseCover(threat.at, kHideWithin, true) || chooseHideout(threat.at, true))) &&
+          !chooseCover(threat.at, kHideWithin, false))
+        chooseHideout(threat.at, false);
     }
   }
   if (goal_ == Goal::Hide) {

@@ -85,7 +85,9 @@ class AutoplayPlayer {
   /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
   /// straight at him, catches him on it.
   /// `doorAt`: the corner where he stops for `kDoorDelay` s to open a door, if any.
-  bool outruns(const std::vector<Vec3>& corners, const Vec3& monster, size_t doorAt = SIZE_MAX) const;
+  /// `endGap`: how far behind him it must be when he gets there.
+  bool outruns(const std::vector<Vec3>& corners, const Vec3& monster, size_t doorAt = SIZE_MAX,
+               float endGap = 0) const;
   /// A way from him to `to` by open doorways, or (`throughDoor`) through one shut door not found locked:
   /// `doorAt` is then the corner where he opens it. False if there is none.
   bool wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_t& doorAt) const;
@@ -143,6 +145,8 @@ class AutoplayPlayer {
   Goal goal_ = Goal::None;
   /// Running to a hideout through a shut door: he opens it on the way.
   bool opensOnTheWay_ = false;
+  /// The hideout or cover he runs to was chosen for a monster running at him.
+  bool runChecked_ = false;
   Vec3 target_;
   float decideTimer_ = 0;
   float doorWait_ = 0;
