@@ -99,6 +99,8 @@ constexpr float kTooNearToShut = 1.5f;
 
 /// Whether he stands clear of a door's leaves as they shut, `side` metres from its plane (+ the corridor).
 bool clearOfLeaves(float side) { return side > kPastLeaf || side < -kClearOfSweep; }
+/// A tapped door not on its way open this long after is locked (its message shows at once), s.
+constexpr float kLockedShows = 0.25f;
 /// Opening a door on the way takes him this long, s.
 constexpr float kDoorDelay = 1.0f;
 /// How far along a way he looks for a monster in it: further on it will have walked elsewhere, m.
@@ -711,7 +713,8 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
     for (game::DoorScript* door : doorsInPlay(3))
       if (door->doorway.get() == cut && (door->isOpened || door->inProcess)) return;
     if (doorWait_ <= 0 && tap("DoorBtn")) {
-      doorWait_ = 1.6f;
+      // A door that opens starts at once; a locked one says so at once.
+      doorWait_ = kLockedShows;
       return;
     }
     if (doorWait_ <= 0) doorWait_ = 1.6f;

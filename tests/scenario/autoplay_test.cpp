@@ -10,6 +10,7 @@
 
 #include "app/runner/autoplay_player.h"
 #include "app/runner/monster_placement.h"
+#include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/platform/settings.h"
 #include "scenario/building_scenario.h"
@@ -33,6 +34,8 @@ class AutoplayScenario : public BuildingScenario {
     Vec3 at;
     /// The lowest the player's feet came, m.
     float lowest = 1e9f;
+    /// Where the player stood after each frame, and the game's time then (s).
+    std::vector<std::pair<float, Vec3>> track;
   };
 
   /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
@@ -70,6 +73,7 @@ class AutoplayScenario : public BuildingScenario {
         if (const game::GameEvent* e = game::EventLog::find(s); e && e->kind == game::GameEventKind::KeyTaken)
           ++night.keys;
       night.lowest = std::min(night.lowest, find("Player")->transform().position().y);
+      night.track.emplace_back(Time::time(), find("Player")->transform().position());
       if (night.outcome != game::GameManager::Outcome::Playing) break;
       if (untilKeys > 0 && night.keys >= untilKeys) break;
     }
@@ -116,6 +120,22 @@ TEST_F(AutoplayScenario, AsleepMonstersLeaveItTheNightAndADoorFoundLockedBeforeI
   EXPECT_TRUE(std::any_of(lockedFirst.begin(), lockedFirst.end(), [&](const std::string& door) {
     return std::find(unlocked.begin(), unlocked.end(), door) != unlocked.end() && door != unlocked.back();
   })) << "an inner door found locked before the first key, unlocked later";
+  // A locked door says so the moment it is tried: he does not stand at it waiting for it to open (a monster
+  // coming down the corridor caught him there, running for a place behind that door).
+  auto at = [&](float time) {
+    for (const auto& [t, p] : night.track)
+      if (t >= time) return p;
+    return night.track.back().second;
+  };
+  int tried = 0;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s) {
+    const game::GameEvent* e = game::EventLog::find(s);
+    if (!e || e->kind != game::GameEventKind::DoorFoundLocked) continue;
+    ++tried;
+    EXPECT_GT(distance(at(e->time + 1.0f), at(e->time)), 0.4f)
+        << "still at " << e->subjectName() << " a second after finding it locked, at " << e->time << " s";
+  }
+  EXPECT_GT(tried, 0);
 }
 
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
