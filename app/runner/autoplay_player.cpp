@@ -43,6 +43,9 @@ constexpr float kEarshotMargin = 0.5f;
 /// An awake monster nearer than its earshot and this much more, he goes and hides before it comes within
 /// earshot, m.
 constexpr float kKeepAwayMargin = 3.5f;
+/// A place out of a monster's sight that he waits at lies at least this much beyond its earshot from it (when
+/// he chooses it, or in a chase when he gets there), m.
+constexpr float kBeyondEarshot = 1.0f;
 /// A monster walks his way when he stands within this cosine of its gaze.
 constexpr float kComingWithin = 0.7f;
 /// A monster facing him in plain sight this near sees him too, m.
@@ -99,8 +102,10 @@ constexpr float kTooNearToShut = 1.5f;
 
 /// Whether he stands clear of a door's leaves as they shut, `side` metres from its plane (+ the corridor).
 bool clearOfLeaves(float side) { return side > kPastLeaf || side < -kClearOfSweep; }
-/// A tapped door not on its way open this long after is locked (its message shows at once), s.
+/// A tapped door not on its way open this long after is locked (its message shows at once); one whose
+/// button does not show is given kOutOfReach before he counts it locked too, s.
 constexpr float kLockedShows = 0.25f;
+constexpr float kOutOfReach = 1.6f;
 /// Opening a door on the way takes him this long, s.
 constexpr float kDoorDelay = 1.0f;
 /// How far along a way he looks for a monster in it: further on it will have walked elsewhere, m.
@@ -513,7 +518,7 @@ bool AutoplayPlayer::chooseCover(const Vec3& monster, float away, bool chased, b
     if (length > reach || length >= best) continue;
     const float run = length + kExposureCost * exposure(i);
     if (run >= best || passesMonster(way.corners, 2.5f) ||
-        (chased && !outruns(way.corners, monster, doorAt, lastEarshot_ + 1.0f)))
+        (chased && !outruns(way.corners, monster, doorAt, lastEarshot_ + kBeyondEarshot)))
       continue;
     best = run;
     found = true;
@@ -717,7 +722,7 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
       doorWait_ = kLockedShows;
       return;
     }
-    if (doorWait_ <= 0) doorWait_ = 1.6f;
+    if (doorWait_ <= 0) doorWait_ = kOutOfReach;
     doorWait_ -= dt;
     if (doorWait_ <= 0) {
       // Still shut: locked. Both the door in the way and the one the button tried (the nearest) are.
@@ -793,6 +798,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
     // A place chosen before it ran at him may lie its way: chosen again, for a run it does not catch him on.
     const bool recheck = threat.chasing && !runChecked_;
     if (chased && (goal_ != Goal::Hide || recheck)) {
+      // Once: with nowhere better, he keeps to the place he has.
       if (recheck) runChecked_ = true;
       if (!chooseHideout(threat.at, threat.chasing) && (goal_ != Goal::Cover || recheck) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing) &&
@@ -802,9 +808,9 @@ void AutoplayPlayer::beforeFrame(float dt) {
         // not stand before, all the same.
         chooseHideout(threat.at, threat.chasing, true, true);
     } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
-      // Facing him it will see him in a moment and run at him: a place he gets to before it catches him.
-      const bool soon = threat.seen;
-      if (!(soon && (chooseCover(threat.at, kHideWithin, true) || chooseHideout(threat.at, true))) &&
+      // One in his sight will see him in a moment and run at him: first a place he gets to before it
+      // would catch him.
+      if (!(threat.seen && (chooseCover(threat.at, kHideWithin, true) || chooseHideout(threat.at, true))) &&
           !chooseCover(threat.at, kHideWithin, false))
         chooseHideout(threat.at, false);
     }
@@ -863,7 +869,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
       threat.distance > threat.earshot && goal_ != Goal::Hide && goal_ != Goal::Cover &&
       (goal_ == Goal::None || comesOn || passesMonster(path_.corners, threat.earshot, kLookAhead)) &&
       !chooseHideout(threat.at, false))
-    chooseCover(threat.at, threat.earshot + 1.0f, false);
+    chooseCover(threat.at, threat.earshot + kBeyondEarshot, false);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
   if (threat.known && !threat.danger && threat.distance < threat.earshot && (!running || !threat.seen)) {
     release();
