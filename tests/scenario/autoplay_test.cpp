@@ -138,6 +138,19 @@ TEST_F(AutoplayScenario, AsleepMonstersLeaveItTheNightAndADoorFoundLockedBeforeI
   EXPECT_GT(tried, 0);
 }
 
+TEST_F(AutoplayScenario, SeenFromFarDownTheCorridorItRunsOnlyForAPlaceTheMonsterDoesNotCatchItOn) {
+  // With this seed the floor's monster, walking up floor 2's corridor, sees him 13 m off: the nearest place
+  // out of its sight lies its way, in the room off the corridor beside it. Chosen before the monster ran, he
+  // kept to that place once it did and ran into its arms; a place chosen before a chase is chosen again.
+  const Night night = play(1, 58, false, 60);
+  bool seen = false;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && !seen; ++s)
+    if (const game::GameEvent* e = game::EventLog::find(s); e && e->kind == game::GameEventKind::Sighting)
+      seen = e->result;
+  ASSERT_TRUE(seen) << "the monster never saw him";
+  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
+}
+
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
   // With every key in hand, level 2 heads for its exit on the floor below. Just by the rail's end at the top
   // of the flight the way turns twice within a few centimetres: cutting the first corner had him slide along
