@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/nav/nav_doorway.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/world.h"
@@ -100,6 +101,9 @@ constexpr float kPastLeaf = 0.5f;
 constexpr float kClearOfSweep = 1.15f;
 constexpr float kTooNearToShut = 1.5f;
 
+/// Where he stands to shut a door on a monster: this far inside the room, past the leaves' sweep and still
+/// within reach of the door's button, m.
+constexpr float kShutFrom = 1.35f;
 /// Whether he stands clear of a door's leaves as they shut, `side` metres from its plane (+ the corridor).
 bool clearOfLeaves(float side) { return side > kPastLeaf || side < -kClearOfSweep; }
 /// A tapped door not on its way open this long after is locked (its message shows at once); one whose
@@ -267,6 +271,7 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
       const bool heard = m->enabled() && sameFloor && d < kHearing;
       const bool seen = d < kSight && inSight(eyes, at + Vec3{0, 1.4f, 0}, &m->gameObject());
       if (!heard && !seen) continue;
+      remember(m, at, m->noticeSoundDistance + kEarshotMargin);
       // Facing him: he stands in front of it, where its eyes look.
       const Vec3 forward = m->transform().forward();
       Vec3 toPlayer = p->position() - at;
@@ -295,7 +300,6 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
     }
   }
   if (threat.known) {
-    lastMonster_ = threat.at;
     lastEarshot_ = threat.earshot;
     lastChaseSpeed_ = threat.chaseSpeed;
     lastStartsIn_ = threat.startsIn;
@@ -304,23 +308,37 @@ AutoplayPlayer::Threat AutoplayPlayer::perceive() {
   return threat;
 }
 
-bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margin, float ahead) const {
-  if (sinceMonster_ > kRememberMonster || corners.empty()) return false;
+void AutoplayPlayer::remember(game::MonsterMind* mind, const Vec3& at, float earshot) {
+  for (Remembered& r : remembered_)
+    if (r.mind.get() == mind) {
+      r = {r.mind, at, earshot, 0};
+      return;
+    }
+  remembered_.push_back({mind, at, earshot, 0});
+}
+
+bool AutoplayPlayer::passesMonster(const std::vector<Vec3>& corners, float margin, float ahead,
+                                   bool beyondEarshot) const {
+  if (corners.empty()) return false;
   const Transform* p = player_.get();
-  Vec3 from = p ? p->position() : corners.front();
-  float walked = 0;
-  for (const Vec3& to : corners) {
-    // The nearest point of this leg (as far as `ahead` reaches) to the monster.
-    Vec3 leg = to - from;
-    const float length = leg.magnitude();
-    if (walked + length > ahead && length > 1e-3f) leg = leg * ((ahead - walked) / length);
-    const float len2 = dot(leg, leg);
-    const float t = len2 > 1e-6f ? std::clamp(dot(lastMonster_ - from, leg) / len2, 0.0f, 1.0f) : 0.0f;
-    const Vec3 closest = from + leg * t;
-    if (std::fabs(closest.y - lastMonster_.y) < 2.5f && distance(closest, lastMonster_) < margin) return true;
-    walked += length;
-    if (walked >= ahead) break;
-    from = to;
+  for (const Remembered& r : remembered_) {
+    if (r.since > kRememberMonster) continue;
+    const float near = beyondEarshot ? r.earshot + margin : margin;
+    Vec3 from = p ? p->position() : corners.front();
+    float walked = 0;
+    for (const Vec3& to : corners) {
+      // The nearest point of this leg (as far as `ahead` reaches) to the monster.
+      Vec3 leg = to - from;
+      const float length = leg.magnitude();
+      if (walked + length > ahead && length > 1e-3f) leg = leg * ((ahead - walked) / length);
+      const float len2 = dot(leg, leg);
+      const float t = len2 > 1e-6f ? std::clamp(dot(r.at - from, leg) / len2, 0.0f, 1.0f) : 0.0f;
+      const Vec3 closest = from + leg * t;
+      if (std::fabs(closest.y - r.at.y) < 2.5f && distance(closest, r.at) < near) return true;
+      walked += length;
+      if (walked >= ahead) break;
+      from = to;
+    }
   }
   return false;
 }
@@ -442,6 +460,65 @@ bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throug
   return true;
 }
 
+bool AutoplayPlayer::chooseShutIn(const Vec3& monster, float reach) {
+  const Transform* p = player_.get();
+  const game::GameManager* gm = game::GameManager::Instance();
+  if (!p || !gm) return false;
+  const Vec3 from = p->position();
+  const Vec3 eyes = monster + Vec3{0, 1.6f, 0};
+  float best = reach;
+  game::DoorScript* chosen = nullptr;
+  Vec3 place;
+  NavPath way;
+  for (game::DoorScript* door : doorsInPlay(gm->gameLevel)) {
+    const Transform& t = door->transform();
+    const Vec3 d = t.position();
+    if (std::fabs(d.y - from.y) > 2.0f || !door->isOpened || door->inProcess) continue;
+    // The monster on the corridor's side, not so near that it is through before the leaf shuts.
+    const Vec3 normal = t.forward();
+    if (dot(normal, monster - d) < kTooNearToShut || distance(d, from) > best + kShutFrom) continue;
+    const auto* box = door->gameObject().getComponent<BoxCollider>();
+    const float halfWidth = box ? 0.5f * box->size.x : 0.6f;
+    const auto stand = NavMesh::get().samplePosition(d - normal * kShutFrom, 0.3f);
+    if (!stand || isShut(stand->position)) continue;
+    const Vec3 at = stand->position;
+    // Out of its sight once the door is shut: the line from its eyes is blocked, or goes through the doorway.
+    const Vec3 head = at + Vec3{0, 1.5f, 0};
+    const Vec3 dir = head - eyes;
+    const float len = dir.magnitude();
+    const auto hit = Physics::raycast(eyes, dir * (1.0f / len), len);
+    if (!hit || hit->distance > len - 0.3f) {
+      const float a = dot(normal, eyes - d);
+      const float b = dot(normal, head - d);
+      if (a * b >= 0) continue;
+      const Vec3 cross = eyes + dir * (a / (a - b));
+      if (std::fabs(dot(t.right(), cross - d)) > halfWidth) continue;
+    }
+    size_t doorAt = SIZE_MAX;
+    if (!wayTo(at, false, way, doorAt)) continue;
+    const float length = way.length();
+    if (length >= best || distance(at, monster) < 0.8f * length + 2.0f ||
+        (passesMonster(way.corners, 2.5f) && length > 2.0f))
+      continue;
+    best = length;
+    chosen = door;
+    place = at;
+  }
+  if (!chosen) return false;
+  target_ = place;
+  aimAt(Goal::Cover);
+  shutting_ = chosen;
+  runChecked_ = false;
+  return true;
+}
+
+bool AutoplayPlayer::shutIn() const {
+  const game::DoorScript* door = shutting_.get();
+  const Transform* p = player_.get();
+  return goal_ == Goal::Cover && door && p && (!door->isOpened || door->inProcess) &&
+         distance(target_, p->position()) < 0.5f;
+}
+
 bool AutoplayPlayer::shelter(const Threat& threat) {
   return chooseHideout(threat.at, threat.chasing) || chooseCover(threat.at, kHideWithin, threat.chasing);
 }
@@ -453,6 +530,7 @@ bool AutoplayPlayer::isShut(const Vec3& at) const {
 void AutoplayPlayer::aimAt(Goal goal) {
   goal_ = goal;
   opensOnTheWay_ = false;
+  shutting_ = nullptr;
   closest_ = 1e9f;
   noCloserFor_ = 0;
 }
@@ -585,7 +663,7 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
     NavDoorway* cut = nullptr;
     const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
     if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
-    if (keepClear && passesMonster(path.corners, lastEarshot_ + kKeepClearMargin, kLookAhead)) return false;
+    if (keepClear && passesMonster(path.corners, kKeepClearMargin, kLookAhead, true)) return false;
     if (status == NavPathStatus::Cut)
       for (const LockedDoor& d : lockedDoors_)
         if (d.door && d.door->doorway.get() == cut && keysTaken_ <= d.keysThen) return false;
@@ -763,8 +841,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
   const bool hiding = (triggers && triggers->isHiding) || shown("RevealBtn");
 
   sinceMonster_ += dt;
+  for (Remembered& r : remembered_) r.since += dt;
   lastStartsIn_ = std::max(0.0f, lastStartsIn_ - dt);
-  const Threat threat = perceive();
+  Threat threat = perceive();
+  // Behind a door he shut on it, a monster he does not see passes by: it does not see him either.
+  if (shutIn() && !threat.seen && !threat.chasing) threat.danger = false;
   // Walking his way and nearer than a frame ago: it comes on.
   const bool comesOn = threat.known && threat.coming && threat.distance < lastThreatDistance_ - 0.005f;
   lastThreatDistance_ = threat.known ? threat.distance : 1e9f;
@@ -857,6 +938,8 @@ void AutoplayPlayer::beforeFrame(float dt) {
       }
       if (goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
         release();
+        if (const game::DoorScript* door = shutting_.get(); door && door->isOpened && !door->inProcess)
+          tap("DoorBtn");
         return;
       }
     }
@@ -867,9 +950,15 @@ void AutoplayPlayer::beforeFrame(float dt) {
   // he is, so he stands still till it goes (and one walking on at him would come upon him standing there).
   if (threat.known && !threat.danger && threat.distance < threat.earshot + kKeepAwayMargin &&
       threat.distance > threat.earshot && goal_ != Goal::Hide && goal_ != Goal::Cover &&
-      (goal_ == Goal::None || comesOn || passesMonster(path_.corners, threat.earshot, kLookAhead)) &&
-      !chooseHideout(threat.at, false))
+      (goal_ == Goal::None || comesOn || passesMonster(path_.corners, 0, kLookAhead, true)) &&
+      !chooseHideout(threat.at, false) && !chooseShutIn(threat.at, kLongestCover))
     chooseCover(threat.at, threat.earshot + kBeyondEarshot, false);
+  // Waiting in the open doorway of a room it comes on to: it looks into the rooms it finds open. He shuts the
+  // door on it, if he gets there before it comes within earshot.
+  if (threat.known && !threat.danger && comesOn && threat.distance > threat.earshot &&
+      threat.distance < threat.earshot + kKeepAwayMargin && goal_ == Goal::Cover && !shutting_ &&
+      distance(target_, p->position()) < 0.5f)
+    chooseShutIn(threat.at, kShutFrom + 2.0f);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
   if (threat.known && !threat.danger && threat.distance < threat.earshot && (!running || !threat.seen)) {
     release();

@@ -25,6 +25,7 @@
 namespace nw::game {
 class DoorScript;
 class KeyScript;
+class MonsterMind;
 }  // namespace nw::game
 
 namespace nw::runner {
@@ -80,6 +81,12 @@ class AutoplayPlayer {
   /// `throughDoor`: only places behind one shut door not found locked, which he opens on the way.
   bool chooseCover(const Vec3& monster, float away, bool chased, bool flight = false,
                    bool throughDoor = false);
+  /// A place just inside a room whose open door he shuts on the monster at `monster` (on the door's other
+  /// side): once shut nothing of the room shows through the doorway, and a monster walking by looks into the
+  /// rooms it finds open. Reached by open ways before the monster, `reach` metres at most; false if none.
+  bool chooseShutIn(const Vec3& monster, float reach);
+  /// Waiting behind the door he shut on a monster.
+  bool shutIn() const;
   /// A hideout he reaches before the monster of `threat`, else a place out of its sight; false if neither.
   bool shelter(const Threat& threat);
   /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
@@ -91,9 +98,10 @@ class AutoplayPlayer {
   /// A way from him to `to` by open doorways, or (`throughDoor`) through one shut door not found locked:
   /// `doorAt` is then the corner where he opens it. False if there is none.
   bool wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_t& doorAt) const;
-  /// Whether the first `ahead` metres of a way through `corners` pass within `margin` of a monster last
-  /// known at `lastMonster_`.
-  bool passesMonster(const std::vector<Vec3>& corners, float margin, float ahead = 1e9f) const;
+  /// Whether the first `ahead` metres of a way through `corners` pass within `margin` of where a monster was
+  /// last seen or heard (`beyondEarshot`: within its earshot and `margin` more).
+  bool passesMonster(const std::vector<Vec3>& corners, float margin, float ahead = 1e9f,
+                     bool beyondEarshot = false) const;
   /// Running from the monster of `threat` through an open doorway: once past the leaf, he shuts the door
   /// between them (a chase ends at a shut door; only some monsters force one, and that takes them a while).
   void shutDoorBehind(const Threat& threat);
@@ -145,14 +153,24 @@ class AutoplayPlayer {
   Goal goal_ = Goal::None;
   /// Running to a hideout through a shut door: he opens it on the way.
   bool opensOnTheWay_ = false;
+  /// The door he shuts behind him at the place he runs to.
+  Ref<game::DoorScript> shutting_;
   /// The hideout or cover he runs to was chosen for a monster running at him.
   bool runChecked_ = false;
   Vec3 target_;
   float decideTimer_ = 0;
   float doorWait_ = 0;
   float quietFor_ = 0;
-  /// Where and how long ago (s) an awake monster was last seen or heard.
-  Vec3 lastMonster_;
+  /// Where each awake monster was last seen or heard, how far it hears (m), and how long ago that was (s).
+  struct Remembered {
+    Ref<game::MonsterMind> mind;
+    Vec3 at;
+    float earshot = 0;
+    float since = 0;
+  };
+  std::vector<Remembered> remembered_;
+  void remember(game::MonsterMind* mind, const Vec3& at, float earshot);
+  /// The monster minded last: how far it hears (m) and how fast it runs at him (m/s).
   float lastEarshot_ = 0;
   float lastChaseSpeed_ = 4.5f;
   /// How far the monster minded was last frame (m), to tell whether it comes nearer.

@@ -151,6 +151,21 @@ TEST_F(AutoplayScenario, SeenFromFarDownTheCorridorItRunsOnlyForAPlaceTheMonster
   EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
 }
 
+TEST_F(AutoplayScenario, WaitingInARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
+  // With this seed he waits in a room off floor 2's corridor, out of the monster's sight, as it comes along
+  // the corridor towards the room's open door. Left open, the monster came to the doorway, heard him run
+  // deeper in and caught him after 94 s; he shuts the door on it from inside while it is still beyond
+  // earshot, and it walks by.
+  const Night night = play(1, 149, false, 120);
+  std::string shut;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && shut.empty(); ++s)
+    if (const game::GameEvent* e = game::EventLog::find(s);
+        e && e->kind == game::GameEventKind::PlayerClosedDoor)
+      shut = e->subjectName();
+  EXPECT_EQ(shut, "door2_15_6");
+  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
+}
+
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
   // With every key in hand, level 2 heads for its exit on the floor below. Just by the rail's end at the top
   // of the flight the way turns twice within a few centimetres: cutting the first corner had him slide along
