@@ -936,7 +936,13 @@ void AutoplayPlayer::beforeFrame(float dt) {
         goal_ = Goal::None;
         shelter(threat);
       }
-      if (goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
+      // Waiting in a room it comes on to, by an open door: it looks into the rooms it finds open. He shuts
+      // the door on it, if he gets there before it comes within earshot.
+      const bool shutsOnIt = goal_ == Goal::Cover && !shutting_ && threat.known && !threat.danger &&
+                             comesOn && threat.distance > threat.earshot &&
+                             threat.distance < threat.earshot + kKeepAwayMargin &&
+                             chooseShutIn(threat.at, kShutFrom + 2.0f);
+      if (!shutsOnIt && goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
         release();
         if (const game::DoorScript* door = shutting_.get(); door && door->isOpened && !door->inProcess)
           tap("DoorBtn");
@@ -953,12 +959,6 @@ void AutoplayPlayer::beforeFrame(float dt) {
       (goal_ == Goal::None || comesOn || passesMonster(path_.corners, 0, kLookAhead, true)) &&
       !chooseHideout(threat.at, false) && !chooseShutIn(threat.at, kLongestCover))
     chooseCover(threat.at, threat.earshot + kBeyondEarshot, false);
-  // Waiting in the open doorway of a room it comes on to: it looks into the rooms it finds open. He shuts the
-  // door on it, if he gets there before it comes within earshot.
-  if (threat.known && !threat.danger && comesOn && threat.distance > threat.earshot &&
-      threat.distance < threat.earshot + kKeepAwayMargin && goal_ == Goal::Cover && !shutting_ &&
-      distance(target_, p->position()) < 0.5f)
-    chooseShutIn(threat.at, kShutFrom + 2.0f);
   const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
   if (threat.known && !threat.danger && threat.distance < threat.earshot && (!running || !threat.seen)) {
     release();

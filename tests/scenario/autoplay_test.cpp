@@ -166,6 +166,20 @@ TEST_F(AutoplayScenario, WaitingInARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
   EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
 }
 
+TEST_F(AutoplayScenario, AlreadyWaitingInARoomByItsDoorItShutsTheDoorAsTheMonsterComesOn) {
+  // With this seed he already stands out of sight in the room off floor 2's corridor when the monster comes
+  // up the corridor towards its open door. Waiting on there, he ran once it was 3.5 m off, was heard and was
+  // caught after 42 s; he walks the step to the door and shuts it while the monster is beyond earshot.
+  const Night night = play(1, 73, false, 50);
+  std::string shut;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && shut.empty(); ++s)
+    if (const game::GameEvent* e = game::EventLog::find(s);
+        e && e->kind == game::GameEventKind::PlayerClosedDoor)
+      shut = e->subjectName();
+  EXPECT_EQ(shut, "door2_10_9");
+  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
+}
+
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
   // With every key in hand, level 2 heads for its exit on the floor below. Just by the rail's end at the top
   // of the flight the way turns twice within a few centimetres: cutting the first corner had him slide along
