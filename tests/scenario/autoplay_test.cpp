@@ -151,33 +151,36 @@ TEST_F(AutoplayScenario, SeenFromFarDownTheCorridorItRunsOnlyForAPlaceTheMonster
   EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
 }
 
-TEST_F(AutoplayScenario, WaitingInARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
-  // With this seed he waits in a room off floor 2's corridor, out of the monster's sight, as it comes along
-  // the corridor towards the room's open door. Left open, the monster came to the doorway, heard him run
-  // deeper in and caught him after 94 s; he shuts the door on it from inside while it is still beyond
-  // earshot, and it walks by.
-  const Night night = play(1, 149, false, 120);
-  std::string shut;
-  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && shut.empty(); ++s)
-    if (const game::GameEvent* e = game::EventLog::find(s);
-        e && e->kind == game::GameEventKind::PlayerClosedDoor)
-      shut = e->subjectName();
-  EXPECT_EQ(shut, "door2_15_6");
-  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
-}
-
-TEST_F(AutoplayScenario, AlreadyWaitingInARoomByItsDoorItShutsTheDoorAsTheMonsterComesOn) {
-  // With this seed he already stands out of sight in the room off floor 2's corridor when the monster comes
-  // up the corridor towards its open door. Waiting on there, he ran once it was 3.5 m off, was heard and was
-  // caught after 42 s; he walks the step to the door and shuts it while the monster is beyond earshot.
-  const Night night = play(1, 73, false, 50);
-  std::string shut;
-  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && shut.empty(); ++s)
-    if (const game::GameEvent* e = game::EventLog::find(s);
-        e && e->kind == game::GameEventKind::PlayerClosedDoor)
-      shut = e->subjectName();
-  EXPECT_EQ(shut, "door2_10_9");
-  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
+TEST_F(AutoplayScenario, InARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
+  // A monster walking by looks into the rooms it finds open. With these seeds the floor's monster comes along
+  // floor 2's corridor towards the open door of a room off it, and he shuts the door on it from inside while
+  // it is still beyond earshot, and it walks by.
+  struct Case {
+    unsigned seed;
+    float seconds;
+    const char* door;
+    const char* without;
+  };
+  const Case cases[] = {
+      // He goes to wait there as it comes on.
+      {149, 120, "door2_15_6",
+       "left open, it came to the doorway, heard him run deeper in and caught him at 94 s"},
+      // He already waits there, out of its sight: he walks the step to the door.
+      {73, 50, "door2_10_9",
+       "waiting on there, he ran once it was 3.5 m off, was heard and was caught at 42 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "seed " << c.seed << " (" << c.without << ")");
+    const Night night = play(1, c.seed, false, c.seconds);
+    std::string shut;
+    for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && shut.empty(); ++s)
+      if (const game::GameEvent* e = game::EventLog::find(s);
+          e && e->kind == game::GameEventKind::PlayerClosedDoor)
+        shut = e->subjectName();
+    EXPECT_EQ(shut, c.door);
+    EXPECT_NE(night.outcome, game::GameManager::Outcome::Died)
+        << "caught after " << night.frames / 60 << " s";
+  }
 }
 
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
