@@ -936,8 +936,9 @@ void AutoplayPlayer::beforeFrame(float dt) {
         goal_ = Goal::None;
         shelter(threat);
       }
-      // Waiting in a room it comes on to, by an open door: it looks into the rooms it finds open. He shuts
-      // the door on it, if he gets there before it comes within earshot.
+      // Waiting (or on his way to wait) out of its sight, a few steps from an open door it comes on to: it
+      // looks into the rooms it finds open. He shuts the door on it, if he gets there before it comes within
+      // earshot.
       const bool shutsOnIt = goal_ == Goal::Cover && !shutting_ && threat.known && !threat.danger &&
                              comesOn && threat.distance > threat.earshot &&
                              threat.distance < threat.earshot + kKeepAwayMargin &&
