@@ -415,6 +415,12 @@ bool AutoplayPlayer::wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_
   return false;
 }
 
+bool AutoplayPlayer::getsThereFirst(const NavPath& way, float length, const Vec3& to,
+                                    const Vec3& monster) const {
+  return distance(to, monster) >= 0.8f * length + 2.0f &&
+         !(passesMonster(way.corners, 2.5f) && length > 2.0f);
+}
+
 bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throughDoor, bool orAny) {
   const Transform* p = player_.get();
   const game::HideoutManager* hm = game::HideoutManager::Instance();
@@ -443,13 +449,10 @@ bool AutoplayPlayer::chooseHideout(const Vec3& monster, bool chased, bool throug
       // There before the monster: one that runs at him must not catch him on the way; one that does not yet,
       // must not get there first (it runs a little faster than he does), nor stand in his way.
       auto keep = [&](Best& b) { b = {len, true, front, doorAt != SIZE_MAX}; };
-      const auto firstThere = [&] {
-        return distance(front, monster) >= 0.8f * len + 2.0f &&
-               !(passesMonster(way.corners, 2.5f) && len > 2.0f);
-      };
-      if (len < byRule.length && (chased ? outruns(way.corners, monster, doorAt) : firstThere()))
+      if (len < byRule.length &&
+          (chased ? outruns(way.corners, monster, doorAt) : getsThereFirst(way, len, front, monster)))
         keep(byRule);
-      if (withAny && len < any.length && firstThere()) keep(any);
+      if (withAny && len < any.length && getsThereFirst(way, len, front, monster)) keep(any);
     }
   const Best& chosen = byRule.found || !withAny ? byRule : any;
   if (!chosen.found) return false;
@@ -484,22 +487,17 @@ bool AutoplayPlayer::chooseShutIn(const Vec3& monster, float reach) {
     const Vec3 at = stand->position;
     // Out of its sight once the door is shut: the line from its eyes is blocked, or goes through the doorway.
     const Vec3 head = at + Vec3{0, 1.5f, 0};
-    const Vec3 dir = head - eyes;
-    const float len = dir.magnitude();
-    const auto hit = Physics::raycast(eyes, dir * (1.0f / len), len);
-    if (!hit || hit->distance > len - 0.3f) {
+    if (inSight(eyes, head, nullptr)) {
       const float a = dot(normal, eyes - d);
       const float b = dot(normal, head - d);
       if (a * b >= 0) continue;
-      const Vec3 cross = eyes + dir * (a / (a - b));
+      const Vec3 cross = eyes + (head - eyes) * (a / (a - b));
       if (std::fabs(dot(t.right(), cross - d)) > halfWidth) continue;
     }
     size_t doorAt = SIZE_MAX;
     if (!wayTo(at, false, way, doorAt)) continue;
     const float length = way.length();
-    if (length >= best || distance(at, monster) < 0.8f * length + 2.0f ||
-        (passesMonster(way.corners, 2.5f) && length > 2.0f))
-      continue;
+    if (length >= best || !getsThereFirst(way, length, at, monster)) continue;
     best = length;
     chosen = door;
     place = at;

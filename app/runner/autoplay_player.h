@@ -95,6 +95,9 @@ class AutoplayPlayer {
   /// `endGap`: how far behind him it must be when he gets there.
   bool outruns(const std::vector<Vec3>& corners, const Vec3& monster, size_t doorAt = SIZE_MAX,
                float endGap = 0) const;
+  /// Whether he gets to `to`, `length` metres along `way`, before a monster at `monster` not yet running at
+  /// him (it runs a little faster than he walks), and the way does not pass it.
+  bool getsThereFirst(const NavPath& way, float length, const Vec3& to, const Vec3& monster) const;
   /// A way from him to `to` by open doorways, or (`throughDoor`) through one shut door not found locked:
   /// `doorAt` is then the corner where he opens it. False if there is none.
   bool wayTo(const Vec3& to, bool throughDoor, NavPath& way, size_t& doorAt) const;
