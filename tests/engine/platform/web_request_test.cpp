@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -240,8 +241,7 @@ TEST_F(WebRequestTest, AnAnswerPastItsSizeLimitFails) {
 
 // A TLS server with a certificate no authority signed: the peer check must refuse it.
 TEST_F(WebRequestTest, AnUnverifiedCertificateIsRefused) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("nightward-tls-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto dir = std::filesystem::temp_directory_path() / ("nightward-tls-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
   const std::string make =
@@ -284,8 +284,7 @@ class FileAddressTest : public WebRequestTest {
  protected:
   void SetUp() override {
     WebRequestTest::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("nightward web " + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + " 图片");
+    dir = std::filesystem::temp_directory_path() / ("nightward web " + std::to_string(::getpid()) + " 图片");
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
