@@ -517,6 +517,33 @@ bool AutoplayPlayer::shutIn() const {
          distance(target_, p->position()) < 0.5f;
 }
 
+SceneObject* AutoplayPlayer::openExit() const {
+  const game::GameManager* gm = game::GameManager::Instance();
+  if (!gm || keysTaken_ < kKeysPerFloor * gm->gameLevel) return nullptr;
+  const char* exitTag = gm->gameLevel == 3   ? game::tags::kLevel3Complete
+                        : gm->gameLevel == 2 ? game::tags::kLevel2Complete
+                                             : game::tags::kLevel1Complete;
+  return World::get().findWithTag(exitTag);
+}
+
+bool AutoplayPlayer::chooseExitRun(const Vec3& monster) {
+  SceneObject* exit = openExit();
+  if (!exit) return false;
+  const Vec3 to = exit->transform().position();
+  const Transform* p = player_.get();
+  if (!p || std::fabs(to.y - p->position().y) > 2.5f || distance(to, p->position()) > kLongestRun)
+    return false;
+  NavPath way;
+  size_t doorAt = SIZE_MAX;
+  if (!wayTo(to, true, way, doorAt) || way.length() > kLongestRun || !outruns(way.corners, monster, doorAt))
+    return false;
+  target_ = to;
+  aimAt(Goal::Exit);
+  opensOnTheWay_ = doorAt != SIZE_MAX;
+  exitRun_ = true;
+  return true;
+}
+
 bool AutoplayPlayer::shelter(const Threat& threat) {
   return chooseHideout(threat.at, threat.chasing) || chooseCover(threat.at, kHideWithin, threat.chasing);
 }
@@ -528,6 +555,7 @@ bool AutoplayPlayer::isShut(const Vec3& at) const {
 void AutoplayPlayer::aimAt(Goal goal) {
   goal_ = goal;
   opensOnTheWay_ = false;
+  exitRun_ = false;
   shutting_ = nullptr;
   closest_ = 1e9f;
   noCloserFor_ = 0;
@@ -618,11 +646,13 @@ void AutoplayPlayer::shutDoorBehind(const Threat& threat) {
     const Vec3 d = t.position();
     if (std::fabs(d.y - at.y) > 2.0f || std::hypot(d.x - at.x, d.z - at.z) > 1.6f) continue;
     if (!door->isOpened || door->inProcess) return;
-    // The leaf's plane between him and the monster, he clear of it, the monster not in the doorway.
+    // The leaf's plane between him and the monster, he clear of it, the monster not in the doorway; and
+    // where he runs to on his side of it, not behind the door he would shut.
     const Vec3 normal = t.forward();
     const float mine = dot(normal, at - d);
     const float its = dot(normal, threat.at - d);
     if (mine * its >= 0 || !clearOfLeaves(mine) || std::fabs(its) < kTooNearToShut) return;
+    if (dot(normal, target_ - d) * mine <= 0) return;
     tap("DoorBtn");
     return;
   }
@@ -672,6 +702,7 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   // A key seen and not yet taken.
   float best = 1e9f;
   goal_ = Goal::None;
+  exitRun_ = false;
   for (const Ref<game::KeyScript>& k : seenKeys_) {
     const game::KeyScript* key = k.get();
     if (!key || key->isPickedUp()) continue;
@@ -685,12 +716,7 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   if (goal_ != Goal::None) return;
   // The exit, once he holds every key of the night (each floor in play locks the way on with two: before
   // that, a walk to the exit is a walk to a locked door) and a way there is not known to be locked.
-  const char* exitTag = gm->gameLevel == 3   ? game::tags::kLevel3Complete
-                        : gm->gameLevel == 2 ? game::tags::kLevel2Complete
-                                             : game::tags::kLevel1Complete;
-  SceneObject* exit =
-      keysTaken_ >= kKeysPerFloor * gm->gameLevel ? World::get().findWithTag(exitTag) : nullptr;
-  if (exit) {
+  if (SceneObject* exit = openExit()) {
     float len = 0;
     if (wayLength(exit->transform().position(), len)) {
       goal_ = Goal::Exit;
@@ -876,20 +902,25 @@ void AutoplayPlayer::beforeFrame(float dt) {
     const bool chased = threat.chasing || threat.distance < kHeardTooNear;
     // A place chosen before it ran at him may lie its way: chosen again, for a run it does not catch him on.
     const bool recheck = threat.chasing && !runChecked_;
-    if (chased && (goal_ != Goal::Hide || recheck)) {
+    // All the keys in hand and the exit not far: out of the level is out of its reach.
+    const bool toExit = goal_ == Goal::Exit && exitRun_;
+    if (chased && (goal_ != Goal::Hide || recheck) && !toExit) {
       // Once: with nowhere better, he keeps to the place he has.
       if (recheck) runChecked_ = true;
-      if (!chooseHideout(threat.at, threat.chasing) && (goal_ != Goal::Cover || recheck) &&
+      // Run at: a hideout behind a door he opens on the way comes before a place out of its sight, which
+      // it reaches running on to where it saw him last.
+      if (!chooseExitRun(threat.at) && !chooseHideout(threat.at, threat.chasing) &&
+          !(threat.chasing && chooseHideout(threat.at, true, true)) && (goal_ != Goal::Cover || recheck) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing, false, true) &&
           !chooseCover(threat.at, kHideWithin, threat.chasing, true))
-        // Through a shut door too; and with nowhere it would not catch him on the way, the hideout it does
-        // not stand before, all the same.
+        // With nowhere it would not catch him on the way, the hideout it does not stand before, all the same.
         chooseHideout(threat.at, threat.chasing, true, true);
-    } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover) {
+    } else if (!chased && goal_ != Goal::Hide && goal_ != Goal::Cover && !toExit) {
       // One in his sight will see him in a moment and run at him: first a place he gets to before it
       // would catch him.
-      if (!(threat.seen && (chooseCover(threat.at, kHideWithin, true) || chooseHideout(threat.at, true))) &&
+      if (!(threat.seen && chooseExitRun(threat.at)) &&
+          !(threat.seen && (chooseCover(threat.at, kHideWithin, true) || chooseHideout(threat.at, true))) &&
           !chooseCover(threat.at, kHideWithin, false))
         chooseHideout(threat.at, false);
     }
@@ -958,7 +989,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
       (goal_ == Goal::None || comesOn || passesMonster(path_.corners, 0, kLookAhead, true)) &&
       !chooseHideout(threat.at, false) && !chooseShutIn(threat.at, kLongestCover))
     chooseCover(threat.at, threat.earshot + kBeyondEarshot, false);
-  const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover;
+  const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover || (goal_ == Goal::Exit && exitRun_);
   if (threat.known && !threat.danger && threat.distance < threat.earshot && (!running || !threat.seen)) {
     release();
     return;

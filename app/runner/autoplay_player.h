@@ -89,6 +89,10 @@ class AutoplayPlayer {
   bool shutIn() const;
   /// A hideout he reaches before the monster of `threat`, else a place out of its sight; false if neither.
   bool shelter(const Threat& threat);
+  /// The exit's volume once every key of the night is in his hand; null before.
+  SceneObject* openExit() const;
+  /// A run for the open exit that the monster at `monster` does not catch him on; false if none.
+  bool chooseExitRun(const Vec3& monster);
   /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
   /// straight at him, catches him on it.
   /// `doorAt`: the corner where he stops for `kDoorDelay` s to open a door, if any.
@@ -160,6 +164,8 @@ class AutoplayPlayer {
   Ref<game::DoorScript> shutting_;
   /// The hideout or cover he runs to was chosen for a monster running at him.
   bool runChecked_ = false;
+  /// The exit is where he runs from a monster.
+  bool exitRun_ = false;
   Vec3 target_;
   float decideTimer_ = 0;
   float doorWait_ = 0;

@@ -16,6 +16,7 @@
 #include "scenario/building_scenario.h"
 #include "src/game/level/event_log.h"
 #include "src/game/level/game_manager.h"
+#include "src/game/monster/monster_greet.h"
 #include "src/game/monster/monster_mind.h"
 #include "src/game/monster/monster_wake_up.h"
 #include "src/game/player/player_movement.h"
@@ -236,6 +237,59 @@ TEST_F(AutoplayScenario, GreetedAtTheFootOfTheStairsItIsOutOfSightWhenTheMonster
   EXPECT_TRUE(seen.empty() || seen.front() > woke + 3.0f)
       << "seen " << seen.front() - woke << " s after the monster woke at " << woke << " s";
   EXPECT_NE(night.outcome, game::GameManager::Outcome::Died);
+}
+
+TEST_F(AutoplayScenario, GreetedWithEveryKeyInHandItRunsForTheExit) {
+  // Level 2 with both floors' keys in hand, from the west end of floor 1's corridor: the floor's wake-up
+  // volume lies on his way east to the exit, and the monster it greets will run at him a moment after. The
+  // exit is nearer than any hideout it would not catch him on the way to, and out of the level is out of its
+  // reach: he runs on and out, rather than turning to hide (with this seed he hid, came out and was caught).
+  const Vec3 westEnd{3.0f, 3.05f, 8.0f};
+  const Night night = play(2, 55, false, 90, 0, true, &westEnd, 2);
+  bool greeted = false, hid = false;
+  for (SceneObject* root : World::get().allRoots())
+    for (const game::MonsterGreet* g : root->getComponentsInChildren<game::MonsterGreet>())
+      greeted = greeted || g->triggered();
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
+    if (const game::GameEvent* e = game::EventLog::find(s); e && e->kind == game::GameEventKind::Hid)
+      hid = true;
+  EXPECT_TRUE(greeted) << "no monster was greeted on his way";
+  EXPECT_FALSE(hid);
+  EXPECT_EQ(night.outcome, game::GameManager::Outcome::Won)
+      << "after " << night.frames / 60 << " s, at " << night.at.x << ", " << night.at.y << ", " << night.at.z;
+}
+
+TEST_F(AutoplayScenario, ChasedItLeavesOpenTheDoorItRunsThrough) {
+  // Level 2 from the top of the flight with the top floor's keys in hand, a monster woken on each floor:
+  // with this seed the one below hears him at the foot of the stairs and runs at him up floor 1's corridor
+  // as he runs for the lobby. Shutting a door between himself and a monster must not shut the way he runs:
+  // he shut the lobby's door in front of himself, turned away west and was caught there at 25 s.
+  const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
+  const Night night = play(2, 78, true, 30, 0, true, &byTheRail, 1);
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s) {
+    const game::GameEvent* e = game::EventLog::find(s);
+    if (e && e->kind == game::GameEventKind::PlayerClosedDoor) {
+      EXPECT_NE(e->subjectName(), "door1_12_9") << "the lobby's door shut at " << e->time << " s";
+    }
+  }
+  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
+}
+
+TEST_F(AutoplayScenario, ChasedItRunsThroughAShutDoorForAHideoutBeforeAPlaceOutOfSight) {
+  // Level 2 from the top of the flight with the top floor's keys in hand, a monster woken on each floor:
+  // with this seed the top floor's one hears him through the floor as he walks floor 1's corridor and runs
+  // at him (down the stairs, the long way round). The pharmacy's shut door is a step off and a hideout lies
+  // behind it; a place out of sight along the corridor is nearer, and running there he met floor 1's monster
+  // coming out of the lobby and was caught at 25 s.
+  const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
+  const Night night = play(2, 79, true, 40, 0, true, &byTheRail, 1);
+  bool opened = false;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
+    if (const game::GameEvent* e = game::EventLog::find(s);
+        e && e->kind == game::GameEventKind::PlayerOpenedDoor)
+      opened = opened || e->subjectName() == "door1_22_6";
+  EXPECT_TRUE(opened) << "the pharmacy's door never opened";
+  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
 }
 
 }  // namespace
