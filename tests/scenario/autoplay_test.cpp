@@ -261,9 +261,9 @@ TEST_F(AutoplayScenario, GreetedWithEveryKeyInHandItRunsForTheExit) {
 
 TEST_F(AutoplayScenario, ChasedItLeavesOpenTheDoorItRunsThrough) {
   // Level 2 from the top of the flight with the top floor's keys in hand, a monster woken on each floor:
-  // with this seed the one below hears him at the foot of the stairs and runs at him up floor 1's corridor
-  // as he runs for the lobby. Shutting a door between himself and a monster must not shut the way he runs:
-  // he shut the lobby's door in front of himself, turned away west and was caught there at 25 s.
+  // with this seed floor 1's one hears him at the foot of the stairs and runs at him through the rooms south
+  // of the corridor, into the lobby he runs for. Shutting a door between himself and a monster must not shut
+  // the way he runs: he shut the lobby's door in front of himself, turned away west and was caught at 25 s.
   const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
   const Night night = play(2, 78, true, 30, 0, true, &byTheRail, 1);
   for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s) {
@@ -278,9 +278,9 @@ TEST_F(AutoplayScenario, ChasedItLeavesOpenTheDoorItRunsThrough) {
 TEST_F(AutoplayScenario, ChasedItRunsThroughAShutDoorForAHideoutBeforeAPlaceOutOfSight) {
   // Level 2 from the top of the flight with the top floor's keys in hand, a monster woken on each floor:
   // with this seed the top floor's one hears him through the floor as he walks floor 1's corridor and runs
-  // at him (down the stairs, the long way round). The pharmacy's shut door is a step off and a hideout lies
-  // behind it; a place out of sight along the corridor is nearer, and running there he met floor 1's monster
-  // coming out of the lobby and was caught at 25 s.
+  // at him (it must come down the stairs to reach him). The pharmacy's shut door is a step off and a hideout
+  // lies behind it; a place out of sight along the corridor is nearer, and running there he met floor 1's
+  // monster coming out of the lobby and was caught at 25 s.
   const Vec3 byTheRail{32.3f, 6.05f, 7.9f};
   const Night night = play(2, 79, true, 40, 0, true, &byTheRail, 1);
   bool opened = false;
