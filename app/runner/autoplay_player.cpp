@@ -44,6 +44,8 @@ constexpr float kEarshotMargin = 0.5f;
 /// An awake monster nearer than its earshot and this much more, he goes and hides before it comes within
 /// earshot, m.
 constexpr float kKeepAwayMargin = 3.5f;
+/// As near, m, for one not walking his way whose earshot his way only passes: it may well walk off first.
+constexpr float kPassingMargin = 2.0f;
 /// A place out of a monster's sight that he waits at lies at least this much beyond its earshot from it (when
 /// he chooses it, or in a chase when he gets there), m.
 constexpr float kBeyondEarshot = 1.0f;
@@ -984,7 +986,8 @@ void AutoplayPlayer::beforeFrame(float dt) {
   // A monster about and near, not yet coming for him: into a hideout (else out of its sight) while it is
   // beyond earshot, when his way passes it or it walks his way; within earshot every step would tell it where
   // he is, so he stands still till it goes (and one walking on at him would come upon him standing there).
-  if (threat.known && !threat.danger && threat.distance < threat.earshot + kKeepAwayMargin &&
+  if (threat.known && !threat.danger &&
+      threat.distance < threat.earshot + (comesOn ? kKeepAwayMargin : kPassingMargin) &&
       threat.distance > threat.earshot && goal_ != Goal::Hide && goal_ != Goal::Cover &&
       (goal_ == Goal::None || comesOn || passesMonster(path_.corners, 0, kLookAhead, true)) &&
       !chooseHideout(threat.at, false) && !chooseShutIn(threat.at, kLongestCover))

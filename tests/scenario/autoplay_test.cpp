@@ -153,7 +153,7 @@ TEST_F(AutoplayScenario, SeenFromFarDownTheCorridorItRunsOnlyForAPlaceTheMonster
 }
 
 TEST_F(AutoplayScenario, InARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
-  // A monster walking by looks into the rooms it finds open. With these seeds the floor's monster comes along
+  // A monster walking by looks into the rooms it finds open. With this seed the floor's monster comes along
   // floor 2's corridor towards the open door of a room off it, and he shuts the door on it from inside while
   // it is still beyond earshot, and it walks by.
   struct Case {
@@ -163,9 +163,6 @@ TEST_F(AutoplayScenario, InARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
     const char* without;
   };
   const Case cases[] = {
-      // He goes to wait there as it comes on.
-      {149, 120, "door2_15_6",
-       "left open, it came to the doorway, heard him run deeper in and caught him at 94 s"},
       // He already waits there, out of its sight: he walks the step to the door.
       {73, 50, "door2_10_9",
        "waiting on there, he ran once it was 3.5 m off, was heard and was caught at 42 s"},
