@@ -905,7 +905,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
     // A place chosen before it ran at him may lie its way: chosen again, for a run it does not catch him on.
     const bool recheck = threat.chasing && !runChecked_;
     // All the keys in hand and the exit not far: out of the level is out of its reach.
-    const bool toExit = goal_ == Goal::Exit && exitRun_;
+    const bool toExit = runningForExit();
     if (chased && (goal_ != Goal::Hide || recheck) && !toExit) {
       // Once: with nowhere better, he keeps to the place he has.
       if (recheck) runChecked_ = true;
@@ -992,7 +992,7 @@ void AutoplayPlayer::beforeFrame(float dt) {
       (goal_ == Goal::None || comesOn || passesMonster(path_.corners, 0, kLookAhead, true)) &&
       !chooseHideout(threat.at, false) && !chooseShutIn(threat.at, kLongestCover))
     chooseCover(threat.at, threat.earshot + kBeyondEarshot, false);
-  const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover || (goal_ == Goal::Exit && exitRun_);
+  const bool running = goal_ == Goal::Hide || goal_ == Goal::Cover || runningForExit();
   if (threat.known && !threat.danger && threat.distance < threat.earshot && (!running || !threat.seen)) {
     release();
     return;

@@ -93,6 +93,8 @@ class AutoplayPlayer {
   SceneObject* openExit() const;
   /// A run for the open exit that the monster at `monster` does not catch him on; false if none.
   bool chooseExitRun(const Vec3& monster);
+  /// He runs for the exit from a monster (chosen by `chooseExitRun`, not simply walking there).
+  bool runningForExit() const { return goal_ == Goal::Exit && exitRun_; }
   /// Whether he reaches the end of a way through `corners` before the monster at `monster`, running
   /// straight at him, catches him on it.
   /// `doorAt`: the corner where he stops for `kDoorDelay` s to open a door, if any.
