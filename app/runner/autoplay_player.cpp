@@ -974,7 +974,11 @@ void AutoplayPlayer::beforeFrame(float dt) {
                              comesOn && threat.distance > threat.earshot &&
                              threat.distance < threat.earshot + kKeepAwayMargin &&
                              chooseShutIn(threat.at, kShutFrom + 2.0f);
-      if (!shutsOnIt && goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
+      // Shut in, with the monster still beyond earshot: a hideout in the room is safer than the door, which
+      // some monsters force, and a monster finds a sitter only once he has sat a while.
+      const bool hidesInside = !shutsOnIt && shutIn() && threat.known && !threat.seen &&
+                               threat.distance > threat.earshot && chooseHideout(threat.at, false);
+      if (!shutsOnIt && !hidesInside && goal_ == Goal::Cover && distance(target_, p->position()) < 0.5f) {
         release();
         if (const game::DoorScript* door = shutting_.get(); door && door->isOpened && !door->inProcess)
           tap("DoorBtn");

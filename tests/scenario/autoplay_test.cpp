@@ -181,6 +181,28 @@ TEST_F(AutoplayScenario, InARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
   }
 }
 
+TEST_F(AutoplayScenario, ShutInARoomWithAHideoutItHidesThere) {
+  // Some monsters force a shut door they come to. With this seed he shuts the door of the room west off
+  // floor 2's corridor on the floor's monster, which comes to the door; the room has a hideout, and he must
+  // sit in it rather than wait behind the door (waiting there, the monster forced the door at 34 s, saw him
+  // a step inside and caught him at 36 s).
+  const Night night = play(1, 5, false, 45);
+  float shutAt = -1;
+  float hidAt = -1;
+  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && hidAt < 0; ++s) {
+    const game::GameEvent* e = game::EventLog::find(s);
+    if (!e) continue;
+    if (e->kind == game::GameEventKind::PlayerClosedDoor && e->subjectName() == "door2_4_9") shutAt = e->time;
+    if (e->kind == game::GameEventKind::Hid && shutAt >= 0) hidAt = e->time;
+  }
+  ASSERT_GE(shutAt, 0) << "he never shut the room's door";
+  EXPECT_GE(hidAt, 0) << "he never hid after shutting the door at " << shutAt << " s";
+  if (hidAt >= 0) {
+    EXPECT_LT(hidAt - shutAt, 2.0f);
+  }
+  EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
+}
+
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
   // With every key in hand, level 2 heads for its exit on the floor below. Just by the rail's end at the top
   // of the flight the way turns twice within a few centimetres: cutting the first corner had him slide along
