@@ -108,10 +108,13 @@ constexpr float kTooNearToShut = 1.5f;
 constexpr float kShutFrom = 1.35f;
 /// Whether he stands clear of a door's leaves as they shut, `side` metres from its plane (+ the corridor).
 bool clearOfLeaves(float side) { return side > kPastLeaf || side < -kClearOfSweep; }
-/// A tapped door not on its way open this long after is locked (its message shows at once); one whose
-/// button does not show is given kOutOfReach before he counts it locked too, s.
+/// A tapped door not on its way open this long after is locked (its message shows at once); at one whose
+/// button does not show he steps back and comes again (kReachTries times), then gives it kOutOfReach
+/// before he counts it locked too, s.
 constexpr float kLockedShows = 0.25f;
 constexpr float kOutOfReach = 1.6f;
+/// Steps back out of a door's volume and in again, when its button does not show, before he gives it up.
+constexpr int kReachTries = 2;
 /// Opening a door on the way takes him this long, s.
 constexpr float kDoorDelay = 1.0f;
 /// How far along a way he looks for a monster in it: further on it will have walked elsewhere, m.
@@ -824,11 +827,25 @@ void AutoplayPlayer::steerTo(const Vec3& target, float dt) {
     if (doorWait_ <= 0 && tap("DoorBtn")) {
       // A door that opens starts at once; a locked one says so at once.
       doorWait_ = kLockedShows;
+      doorTapped_ = true;
+      reachTries_ = 0;
       return;
     }
-    if (doorWait_ <= 0) doorWait_ = kOutOfReach;
-    doorWait_ -= dt;
     if (doorWait_ <= 0) {
+      doorWait_ = reachTries_ < kReachTries ? kLockedShows : kOutOfReach;
+      doorTapped_ = false;
+    }
+    doorWait_ -= dt;
+    if (doorWait_ <= 0 && !doorTapped_ && reachTries_ < kReachTries) {
+      // No button here: the door's volume was entered while its leaf moved, or another door's was left
+      // inside it. A step back out of it and in again brings the button.
+      ++reachTries_;
+      backOff_ = kBackOff;
+      backOffSide_ = 0;
+      return;
+    }
+    if (doorWait_ <= 0) {
+      reachTries_ = 0;
       // Still shut: locked. Both the door in the way and the one the button tried (the nearest) are.
       game::DoorScript* tried = nullptr;
       for (game::DoorScript* door : doorsInPlay(3)) {

@@ -171,6 +171,10 @@ class AutoplayPlayer {
   Vec3 target_;
   float decideTimer_ = 0;
   float doorWait_ = 0;
+  /// The wait at a closed door follows a tap of its button (else the button did not show).
+  bool doorTapped_ = false;
+  /// Steps back from a closed door whose button did not show.
+  int reachTries_ = 0;
   float quietFor_ = 0;
   /// Where each awake monster was last seen or heard, how far it hears (m), and how long ago that was (s).
   struct Remembered {

@@ -13,6 +13,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/random.h"
 #include "engine/platform/settings.h"
+#include "engine/ui/button.h"
 #include "scenario/building_scenario.h"
 #include "src/game/level/event_log.h"
 #include "src/game/level/game_manager.h"
@@ -20,6 +21,7 @@
 #include "src/game/monster/monster_mind.h"
 #include "src/game/monster/monster_wake_up.h"
 #include "src/game/player/player_movement.h"
+#include "src/game/world/door_script.h"
 #include "src/game/world/key_script.h"
 #include "src/game/world/keys_manager.h"
 
@@ -163,9 +165,9 @@ TEST_F(AutoplayScenario, InARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
     const char* without;
   };
   const Case cases[] = {
-      // He already waits there, out of its sight: he walks the step to the door.
-      {73, 50, "door2_10_9",
-       "waiting on there, he ran once it was 3.5 m off, was heard and was caught at 42 s"},
+      // He has just gone in to look round the room when it comes on.
+      {126, 60, "door2_10_9",
+       "left open, it came to the doorway, heard him a step inside and caught him at 57 s"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "seed " << c.seed << " (" << c.without << ")");
@@ -201,6 +203,50 @@ TEST_F(AutoplayScenario, ShutInARoomWithAHideoutItHidesThere) {
     EXPECT_LT(hidAt - shutAt, 2.0f);
   }
   EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
+}
+
+TEST_F(AutoplayScenario, AtADoorWhoseButtonDoesNotShowItStepsOutAndInAgain) {
+  // A door's button shows when he steps into its volume with the leaves at rest; stepped into while they
+  // move (a monster's hand on the door, or his own), it shows none till he steps out and in again. Before
+  // the operating room's shut door that way, he must not take it for locked: he did and went on, and in the
+  // nights where a door taken so was the one his key opened, he never came back to it.
+  Settings::deleteAll();
+  Random::seed(1);
+  loadBuilding(1);
+  for (SceneObject* root : World::get().allRoots())
+    for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
+      w->gameObject().setActive(false);
+  ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
+  step(12);
+  SceneObject* doorObject = find("door2_3_6");
+  ASSERT_NE(doorObject, nullptr);
+  auto* door = doorObject->getComponent<game::DoorScript>();
+  const Vec3 at = doorObject->transform().position();
+  const Vec3 intoRoom = doorObject->transform().forward() * -1.0f;
+  placePlayer(at - intoRoom * 3.0f, 180);
+  step(5);
+  door->PlayerTrigger();
+  step(120);
+  ASSERT_TRUE(door->isOpened && !door->inProcess);
+  door->PlayerTrigger();
+  ASSERT_TRUE(door->inProcess);
+  placePlayer(at - intoRoom * 0.9f, 180);
+  while (door->inProcess) step();
+  ASSERT_FALSE(shown("DoorBtn")) << "the button shows: nothing here to step back for";
+
+  runner::AutoplayPlayer bot;
+  bool opened = false;
+  for (int frame = 0; frame < 15 * 60 && !opened; ++frame) {
+    bot.beforeFrame(1.0f / 60.0f);
+    step();
+    for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
+      if (const game::GameEvent* e = game::EventLog::find(s);
+          e && e->kind == game::GameEventKind::PlayerOpenedDoor && e->subjectName() == "door2_3_6")
+        opened = true;
+  }
+  bot.release();
+  EXPECT_TRUE(opened) << "never opened it; he went on to " << find("Player")->transform().position().x << ", "
+                      << find("Player")->transform().position().z;
 }
 
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
