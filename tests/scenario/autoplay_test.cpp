@@ -222,16 +222,18 @@ TEST_F(AutoplayScenario, AtADoorWhoseButtonDoesNotShowItStepsOutAndInAgain) {
   ASSERT_NE(doorObject, nullptr);
   auto* door = doorObject->getComponent<game::DoorScript>();
   const Vec3 at = doorObject->transform().position();
-  const Vec3 intoRoom = doorObject->transform().forward() * -1.0f;
-  placePlayer(at - intoRoom * 3.0f, 180);
+  // The door's forward points out of the room, into the corridor.
+  const Vec3 toCorridor = doorObject->transform().forward();
+  placePlayer(at + toCorridor * 3.0f, 180);
   step(5);
   door->PlayerTrigger();
   step(120);
   ASSERT_TRUE(door->isOpened && !door->inProcess);
   door->PlayerTrigger();
   ASSERT_TRUE(door->inProcess);
-  placePlayer(at - intoRoom * 0.9f, 180);
-  while (door->inProcess) step();
+  placePlayer(at + toCorridor * 0.9f, 180);
+  for (int frame = 0; frame < 300 && door->inProcess; ++frame) step();
+  ASSERT_FALSE(door->inProcess || door->isOpened);
   ASSERT_FALSE(shown("DoorBtn")) << "the button shows: nothing here to step back for";
 
   runner::AutoplayPlayer bot;
