@@ -41,6 +41,17 @@ class AutoplayScenario : public BuildingScenario {
     std::vector<std::pair<float, Vec3>> track;
   };
 
+  /// The level's first event of `kind` (on the object named `subject`, when given) after `after` s; null if
+  /// none.
+  static const game::GameEvent* firstEvent(game::GameEventKind kind, const char* subject = nullptr,
+                                           float after = -1) {
+    for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
+      if (const game::GameEvent* e = game::EventLog::find(s);
+          e && e->kind == kind && e->time > after && (!subject || e->subjectName() == subject))
+        return e;
+    return nullptr;
+  }
+
   /// Loads `level` with `seed`, wakes `monsters` monsters and lets the autoplay player play until the level
   /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0). Without `wakeUps` the building's
   /// wake-up volumes are switched off: its own monsters never wake. With `from`, the player starts there,
@@ -189,19 +200,11 @@ TEST_F(AutoplayScenario, ShutInARoomWithAHideoutItHidesThere) {
   // sit in it rather than wait behind the door (waiting there, the monster forced the door at 34 s, saw him
   // a step inside and caught him at 36 s).
   const Night night = play(1, 5, false, 45);
-  float shutAt = -1;
-  float hidAt = -1;
-  for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded() && hidAt < 0; ++s) {
-    const game::GameEvent* e = game::EventLog::find(s);
-    if (!e) continue;
-    if (e->kind == game::GameEventKind::PlayerClosedDoor && e->subjectName() == "door2_4_9") shutAt = e->time;
-    if (e->kind == game::GameEventKind::Hid && shutAt >= 0) hidAt = e->time;
-  }
-  ASSERT_GE(shutAt, 0) << "he never shut the room's door";
-  EXPECT_GE(hidAt, 0) << "he never hid after shutting the door at " << shutAt << " s";
-  if (hidAt >= 0) {
-    EXPECT_LT(hidAt - shutAt, 2.0f);
-  }
+  const game::GameEvent* shut = firstEvent(game::GameEventKind::PlayerClosedDoor, "door2_4_9");
+  ASSERT_NE(shut, nullptr) << "he never shut the room's door";
+  const game::GameEvent* hid = firstEvent(game::GameEventKind::Hid, nullptr, shut->time);
+  ASSERT_NE(hid, nullptr) << "he never hid after shutting the door at " << shut->time << " s";
+  EXPECT_LT(hid->time - shut->time, 2.0f);
   EXPECT_NE(night.outcome, game::GameManager::Outcome::Died) << "caught after " << night.frames / 60 << " s";
 }
 
@@ -236,19 +239,16 @@ TEST_F(AutoplayScenario, AtADoorWhoseButtonDoesNotShowItStepsOutAndInAgain) {
   ASSERT_FALSE(door->inProcess || door->isOpened);
   ASSERT_FALSE(shown("DoorBtn")) << "the button shows: nothing here to step back for";
 
+  // No monster is awake: only his hand opens it.
   runner::AutoplayPlayer bot;
-  bool opened = false;
-  for (int frame = 0; frame < 15 * 60 && !opened; ++frame) {
+  for (int frame = 0; frame < 15 * 60 && !door->isOpened; ++frame) {
     bot.beforeFrame(1.0f / 60.0f);
     step();
-    for (uint64_t s = game::EventLog::levelFirst(); s < game::EventLog::recorded(); ++s)
-      if (const game::GameEvent* e = game::EventLog::find(s);
-          e && e->kind == game::GameEventKind::PlayerOpenedDoor && e->subjectName() == "door2_3_6")
-        opened = true;
   }
   bot.release();
-  EXPECT_TRUE(opened) << "never opened it; he went on to " << find("Player")->transform().position().x << ", "
-                      << find("Player")->transform().position().z;
+  EXPECT_NE(firstEvent(game::GameEventKind::PlayerOpenedDoor, "door2_3_6"), nullptr)
+      << "never opened it; he went on to " << find("Player")->transform().position().x << ", "
+      << find("Player")->transform().position().z;
 }
 
 TEST_F(AutoplayScenario, FromTheTopOfTheFlightByTheRailsEndItGoesDownTheStairs) {
