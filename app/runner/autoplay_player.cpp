@@ -96,6 +96,9 @@ constexpr int kKeysPerFloor = 2;
 constexpr float kKeySight = 9.0f;
 /// His ways keep this much further than its earshot from where an awake monster was last seen or heard, m.
 constexpr float kKeepClearMargin = 0.5f;
+/// Looking round again, a room seen already comes before one never seen only if this much nearer by the way,
+/// m.
+constexpr float kLookAgainCost = 30.0f;
 /// A door's leaves open into its room (its local -z): he shuts one behind him once this far past its plane
 /// on the corridor's side, or clear of the leaves' sweep on the room's; a monster nearer the doorway than
 /// kTooNearToShut would be through before the leaf closes, m.
@@ -119,6 +122,8 @@ constexpr int kReachTries = 2;
 constexpr float kDoorDelay = 1.0f;
 /// How far along a way he looks for a monster in it: further on it will have walked elsewhere, m.
 constexpr float kLookAhead = 10.0f;
+/// As far as any way goes, m.
+constexpr float kWholeWay = 1e9f;
 
 float yawTowards(const Vec3& from, const Vec3& to) {
   return std::atan2(to.x - from.x, to.z - from.z) * 180.0f / 3.14159265f;
@@ -237,7 +242,7 @@ void AutoplayPlayer::learn() {
     const Vec3 d = s.at - p->position();
     // Right above or below him with no way there (the floor's way ends here): as good as seen.
     if (d.magnitude() < 1.5f || (std::hypot(d.x, d.z) < 0.5f && distance(s.at, target_) < 0.1f))
-      s.visited = true;
+      s.visited = s.seen = true;
   }
   // Keys in plain sight, and the keys in his hand.
   if (const game::KeysManager* keys = game::KeysManager::Instance()) {
@@ -738,17 +743,27 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   const int floorToSolve = 2 - std::min(keysTaken_ / kKeysPerFloor, gm->gameLevel - 1);
   const game::MinimapManager* floors = game::MinimapManager::Instance();
   auto onFloor = [&](const Spot& s) { return !floors || floors->floorAt(s.at.y) <= floorToSolve; };
+  // Once he looks round again, a room never looked into (its way lay in a monster's way) comes before the
+  // rooms seen already, unless one of those is kLookAgainCost nearer or the monster was last near any part of
+  // its way (kept clear by as much as from a monster coming on): far rooms a monster keeps would else never
+  // be the nearest. The crow's line gives each spot's least cost, so the search ends as before.
   std::vector<const Spot*> candidates;
   for (const Spot& s : rooms_)
     if (!s.visited && onFloor(s)) candidates.push_back(&s);
-  std::sort(candidates.begin(), candidates.end(),
-            [&](const Spot* a, const Spot* b) { return distance(a->at, from) < distance(b->at, from); });
+  auto cost = [](float length, bool seenOrNear) { return length + (seenOrNear ? kLookAgainCost : 0.0f); };
+  std::sort(candidates.begin(), candidates.end(), [&](const Spot* a, const Spot* b) {
+    return cost(distance(a->at, from), a->seen) < cost(distance(b->at, from), b->seen);
+  });
+  float bestCost = 1e9f;
   for (const Spot* c : candidates) {
     const Spot& s = *c;
-    if (distance(s.at, from) >= best) break;
+    if (cost(distance(s.at, from), s.seen) >= bestCost) break;
     float len = 0;
-    if (wayLength(s.at, len) && len < best) {
-      best = len;
+    if (!wayLength(s.at, len)) continue;
+    const bool near =
+        s.seen || passesMonster(path.corners, kKeepClearMargin + kKeepAwayMargin, kWholeWay, true);
+    if (cost(len, near) < bestCost) {
+      bestCost = cost(len, near);
       goal_ = Goal::Explore;
       target_ = s.at;
     }

@@ -47,6 +47,8 @@ class AutoplayPlayer {
   struct Spot {
     Vec3 at;
     bool visited = false;
+    /// Looked into once this night: `visited` is cleared when he starts looking round again.
+    bool seen = false;
   };
 
   void learn();
