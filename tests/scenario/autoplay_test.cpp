@@ -195,12 +195,11 @@ TEST_F(AutoplayScenario, InARoomTheMonsterComesOnToItShutsTheDoorOnIt) {
 }
 
 TEST_F(AutoplayScenario, ShutInARoomWithAHideoutItHidesThere) {
-  // Some monsters force a shut door they come to. With this seed he shuts the door of the room west off
-  // floor 2's corridor on the floor's monster, which comes to the door; the room has a hideout, and he must
-  // sit in it rather than wait behind the door (waiting there, the monster forced the door at 34 s, saw him
-  // a step inside and caught him at 36 s).
-  const Night night = play(1, 5, false, 45);
-  const game::GameEvent* shut = firstEvent(game::GameEventKind::PlayerClosedDoor, "door2_4_9");
+  // Some monsters force a shut door they come to. With this seed he shuts the door of a room off floor 2's
+  // corridor on the floor's monster coming on; the room has a hideout, and he must sit in it rather than
+  // wait behind the door (waiting there, the monster forced the door 17 s later; he hid 6 s after that).
+  const Night night = play(1, 100, false, 45);
+  const game::GameEvent* shut = firstEvent(game::GameEventKind::PlayerClosedDoor, "door2_9_6");
   ASSERT_NE(shut, nullptr) << "he never shut the room's door";
   const game::GameEvent* hid = firstEvent(game::GameEventKind::Hid, nullptr, shut->time);
   ASSERT_NE(hid, nullptr) << "he never hid after shutting the door at " << shut->time << " s";
