@@ -727,11 +727,21 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   // The exit, once he holds every key of the night (each floor in play locks the way on with two: before
   // that, a walk to the exit is a walk to a locked door) and a way there is not known to be locked.
   if (SceneObject* exit = openExit()) {
+    const Vec3 out = exit->transform().position();
     float len = 0;
-    if (wayLength(exit->transform().position(), len)) {
+    if (wayLength(out, len)) {
       goal_ = Goal::Exit;
-      target_ = exit->transform().position();
+      target_ = out;
       return;
+    }
+    // Its way passes a monster: nothing is left to look for, and looking round the rooms meanwhile only
+    // walks him about the monster's floor. He waits (hiding if it comes near) till it has been out of mind a
+    // while.
+    if (keepClear) {
+      const NavPathStatus status = mesh.findPath(from, out, path, NavDoorRule::CutAtClosed);
+      if (status != NavPathStatus::Failed && status != NavPathStatus::Partial &&
+          passesMonster(path.corners, kKeepClearMargin, kLookAhead, true))
+        return;
     }
   }
   // The nearest room not yet looked into, by the way there (the nearest as the crow flies lie on his own

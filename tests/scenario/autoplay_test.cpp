@@ -220,6 +220,14 @@ TEST_F(AutoplayScenario, LookingRoundAgainTheRoomsAMonstersWayKeptFromItComeFirs
   EXPECT_EQ(night.outcome, game::GameManager::Outcome::Won) << "after " << night.frames / 60 << " s";
 }
 
+TEST_F(AutoplayScenario, WithEveryKeyInHandItWaitsForTheWayOutToClear) {
+  // Level 2 with every key of the night in hand and the building's own monsters. With this seed the way out
+  // passes a monster again and again; he waits for it to clear rather than look round the rooms meanwhile,
+  // and is out at 128 s. Looking round the rooms meanwhile, he was caught at 149 s.
+  const Night night = play(2, 183, false, 150, 0, true, nullptr, 2);
+  EXPECT_EQ(night.outcome, game::GameManager::Outcome::Won) << "after " << night.frames / 60 << " s";
+}
+
 TEST_F(AutoplayScenario, AtADoorWhoseButtonDoesNotShowItStepsOutAndInAgain) {
   // A door's button shows when he steps into its volume with the leaves at rest; stepped into while they
   // move (a monster's hand on the door, or his own), it shows none till he steps out and in again. Before
