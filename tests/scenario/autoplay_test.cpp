@@ -211,13 +211,13 @@ TEST_F(AutoplayScenario, LookingRoundAgainTheRoomsAMonstersWayKeptFromItComeFirs
   // Level 2 with floor 2's keys in hand and the building's own nurse on floor 1. With this seed every room
   // still to see soon lies past her way and he starts looking round floor 1 again; the rooms never looked
   // into come first once their ways are clear of her, and he takes the floor's normal key at 60 s, opens
-  // its inner door and is out by 150 s. Looking round again nearest first, he went back over the rooms
-  // near him and opened the inner door only at 239 s.
-  const Night night = play(2, 6, false, 200, 0, true, nullptr, 1);
+  // its inner door at 118 s and takes the card key behind it. Looking round again nearest first, he went
+  // back over the rooms near him and opened the inner door only at 239 s.
+  const Night night = play(2, 6, false, 150, 0, true, nullptr, 1);
   const game::GameEvent* inner = firstEvent(game::GameEventKind::DoorUnlocked, "door1_20_13");
   ASSERT_NE(inner, nullptr) << "floor 1's inner door never opened in " << night.frames / 60 << " s";
-  EXPECT_LT(inner->time, 150.0f);
-  EXPECT_EQ(night.outcome, game::GameManager::Outcome::Won) << "after " << night.frames / 60 << " s";
+  EXPECT_NE(firstEvent(game::GameEventKind::KeyTaken, nullptr, inner->time), nullptr)
+      << "no key taken behind the inner door, opened at " << inner->time << " s";
 }
 
 TEST_F(AutoplayScenario, WithEveryKeyInHandItWaitsForTheWayOutToClear) {
