@@ -96,8 +96,8 @@ constexpr int kKeysPerFloor = 2;
 constexpr float kKeySight = 9.0f;
 /// His ways keep this much further than its earshot from where an awake monster was last seen or heard, m.
 constexpr float kKeepClearMargin = 0.5f;
-/// Looking round again, a room seen already comes before one never seen only if this much nearer by the way,
-/// m.
+/// A room seen already, or one whose way a monster was near, comes before one never seen with a clear way
+/// only if this much nearer by the way, m.
 constexpr float kLookAgainCost = 30.0f;
 /// A door's leaves open into its room (its local -z): he shuts one behind him once this far past its plane
 /// on the corridor's side, or clear of the leaves' sweep on the room's; a monster nearer the doorway than
@@ -753,10 +753,11 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   const int floorToSolve = 2 - std::min(keysTaken_ / kKeysPerFloor, gm->gameLevel - 1);
   const game::MinimapManager* floors = game::MinimapManager::Instance();
   auto onFloor = [&](const Spot& s) { return !floors || floors->floorAt(s.at.y) <= floorToSolve; };
-  // Once he looks round again, a room never looked into (its way lay in a monster's way) comes before the
-  // rooms seen already, unless one of those is kLookAgainCost nearer or the monster was last near any part of
-  // its way (kept clear by as much as from a monster coming on): far rooms a monster keeps would else never
-  // be the nearest. The crow's line gives each spot's least cost, so the search ends as before.
+  // A room never looked into whose whole way keeps clear of where a monster was last (by as much as from a
+  // monster coming on) comes first; rooms seen already (he looks round again once every room left lies in a
+  // monster's way) and rooms whose way the monster was near count kLookAgainCost further. Looking round
+  // nearest first, a far room a monster keeps was never the nearest. The crow's line gives each spot's
+  // least cost, so the search ends as before.
   std::vector<const Spot*> candidates;
   for (const Spot& s : rooms_)
     if (!s.visited && onFloor(s)) candidates.push_back(&s);
