@@ -696,12 +696,18 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
   NavMesh& mesh = NavMesh::get();
   NavPath path;
   const Vec3 from = p->position();
-  // A way there that does not end at a door found locked (unless a new key may open it now).
+  // A way there that does not end at a door found locked (unless a new key may open it now). Refused for
+  // passing a monster (`keepClear`), it says so in `inMonstersWay`.
+  bool inMonstersWay = false;
   auto wayLength = [&](const Vec3& to, float& length) {
     NavDoorway* cut = nullptr;
+    inMonstersWay = false;
     const NavPathStatus status = mesh.findPath(from, to, path, NavDoorRule::CutAtClosed, &cut);
     if (status == NavPathStatus::Failed || status == NavPathStatus::Partial) return false;
-    if (keepClear && passesMonster(path.corners, kKeepClearMargin, kLookAhead, true)) return false;
+    if (keepClear && passesMonster(path.corners, kKeepClearMargin, kLookAhead, true)) {
+      inMonstersWay = true;
+      return false;
+    }
     if (status == NavPathStatus::Cut)
       for (const LockedDoor& d : lockedDoors_)
         if (d.door && d.door->doorway.get() == cut && keysTaken_ <= d.keysThen) return false;
@@ -737,12 +743,7 @@ void AutoplayPlayer::chooseWay(bool keepClear) {
     // Its way passes a monster: nothing is left to look for, and looking round the rooms meanwhile only
     // walks him about the monster's floor. He waits (hiding if it comes near) till it has been out of mind a
     // while.
-    if (keepClear) {
-      const NavPathStatus status = mesh.findPath(from, out, path, NavDoorRule::CutAtClosed);
-      if (status != NavPathStatus::Failed && status != NavPathStatus::Partial &&
-          passesMonster(path.corners, kKeepClearMargin, kLookAhead, true))
-        return;
-    }
+    if (inMonstersWay) return;
   }
   // The nearest room not yet looked into, by the way there (the nearest as the crow flies lie on his own
   // floor; a floor below, all still to see, would never come first). Spots are weighed nearest as the crow
