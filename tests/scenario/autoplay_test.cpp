@@ -56,17 +56,22 @@ class AutoplayScenario : public BuildingScenario {
   /// ends, `seconds` pass, or `untilKeys` keys are taken (when above 0). Without `wakeUps` the building's
   /// wake-up volumes are switched off: its own monsters never wake. With `from`, the player starts there,
   /// facing -x. He starts with the keys of the top `floorsInHand` floors picked up.
-  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0, bool wakeUps = true,
-             const Vec3* from = nullptr, int floorsInHand = 0) {
+  /// Loads `level` as a first night with `seed`; without `wakeUps` the building's own monsters never wake.
+  void loadNight(int level, unsigned seed, bool wakeUps) {
     // A first night: no tutorial prompt seen yet, whatever an earlier run of this test stored.
     Settings::deleteAll();
     Random::seed(seed);
     loadBuilding(level);
-    if (monsters) runner::placeMonsters();
     if (!wakeUps)
       for (SceneObject* root : World::get().allRoots())
         for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
           w->gameObject().setActive(false);
+  }
+
+  Night play(int level, unsigned seed, bool monsters, float seconds, int untilKeys = 0, bool wakeUps = true,
+             const Vec3* from = nullptr, int floorsInHand = 0) {
+    loadNight(level, seed, wakeUps);
+    if (monsters) runner::placeMonsters();
     if (from) placePlayer(*from, 270);
     if (const game::KeysManager* keys = game::KeysManager::Instance()) {
       const std::vector<Ref<game::KeyScript>>* floors[] = {&keys->keys2, &keys->keys1, &keys->keys0};
@@ -233,12 +238,7 @@ TEST_F(AutoplayScenario, AtADoorWhoseButtonDoesNotShowItStepsOutAndInAgain) {
   // move (a monster's hand on the door, or his own), it shows none till he steps out and in again. Before
   // the operating room's shut door that way, he must not take it for locked: he did and went on, and in the
   // nights where a door taken so was the one his key opened, he never came back to it.
-  Settings::deleteAll();
-  Random::seed(1);
-  loadBuilding(1);
-  for (SceneObject* root : World::get().allRoots())
-    for (game::MonsterWakeUp* w : root->getComponentsInChildren<game::MonsterWakeUp>())
-      w->gameObject().setActive(false);
+  loadNight(1, 1, false);
   ASSERT_TRUE(UI::clickButtonOn("TStartGameClose"));
   step(12);
   SceneObject* doorObject = find("door2_3_6");
